@@ -1,0 +1,22 @@
+# One interface target carries every shared compile flag.
+add_library(yz_flags INTERFACE)
+target_compile_features(yz_flags INTERFACE cxx_std_20)
+target_compile_definitions(yz_flags INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
+  QT_NO_CAST_FROM_BYTEARRAY
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_NO_URL_CAST_FROM_STRING
+  QT_USE_QSTRINGBUILDER
+  QT_NO_FOREACH
+  QT_STRICT_ITERATORS)
+target_compile_options(yz_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual
+  -Wcast-align -Wshadow=local -Wformat=2)
+if(YZ_WERROR)
+  target_compile_options(yz_flags INTERFACE -Werror)
+endif()
+if(YZ_SANITIZE)
+  target_compile_options(yz_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(yz_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,1 @@
+// Out-of-line pieces of the test doubles.
