@@ -1,0 +1,49 @@
+#pragma once
+
+#include "store/record_set.h"
+
+#include <QString>
+
+namespace yz {
+
+class StatementChannel;
+struct ResultLists;
+
+struct ScanOutcome {
+    int appended = 0;
+    // True when the scan listed records and ran out of them; the caller then empties the
+    // question and answer boxes. False when there was nothing to list.
+    bool exhausted = false;
+};
+
+// Appends the records of a record set to the question and answer lists, row for row:
+// question text with the ID as row value, and the answer. The load and the search share
+// one instance; a scan opens and ends inside one call.
+class ResultScan {
+public:
+    ResultScan(StatementChannel &channel, ResultLists &lists);
+
+    // With no scan open this is the load: every record in natural order.
+    ScanOutcome run();
+    // The search hands over its own record set, already on its first record.
+    ScanOutcome continueWith(RecordSet records);
+
+    bool isOpen() const { return m_open; }
+    // The ID read at the previous step; empty when no scan is open.
+    QString lastId() const { return m_open ? m_lastId : QString(); }
+
+private:
+    ScanOutcome scan();
+    void end();
+
+    StatementChannel &m_channel;
+    ResultLists &m_lists;
+    bool m_open = false;
+    RecordSet m_records;
+    QString m_lastId;
+};
+
+// The count label: " 当前题目总共：" + rows + " 条".
+QString countLabelText(int rows);
+
+} // namespace yz
