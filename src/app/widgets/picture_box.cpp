@@ -1,0 +1,69 @@
+#include "app/widgets/picture_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace yz {
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+}
+
+void PictureBox::setPictureBytes(const QByteArray &bytes)
+{
+    m_bytes = bytes;
+    m_pixmap = QPixmap();
+    if (!bytes.isEmpty())
+        m_pixmap.loadFromData(bytes);
+    update();
+}
+
+void PictureBox::setBackgroundColour(const QColor &colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    setPalette(pal);
+}
+
+QColor PictureBox::backgroundColour() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    if (m_pixmap.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), m_pixmap);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        emit leftPressed(global);
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        emit rightPressed(global);
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        emit doubleClicked(event->globalPosition().toPoint());
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+} // namespace yz
