@@ -45,6 +45,11 @@ sqlite3 *openBankConnection(const QString &file, const QString &password, QStrin
         *cause = QStringLiteral("题库路径不是文件：") + file;
         return nullptr;
     }
+    if (info.size() == 0) {
+        // SQLite would take an empty file for an empty database and start writing into it.
+        *cause = QStringLiteral("题库文件是空文件，不是题库");
+        return nullptr;
+    }
     if (password.isEmpty()) {
         // An empty key would switch encryption off and open the file as plain SQLite.
         *cause = QStringLiteral("题库密码为空");

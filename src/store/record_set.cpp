@@ -36,7 +36,7 @@ struct RecordSet::Private {
     qint64 recordIndex = -1;
     bool hadRecord = false;
     QString error;
-    // Columns someone has read; only these are kept from record to record.
+    // Columns someone has read; of the others, bytes columns are not kept.
     mutable std::vector<bool> wanted;
     std::vector<Cell> last;
 
@@ -66,11 +66,13 @@ struct RecordSet::Private {
     void keepCurrent()
     {
         for (size_t i = 0; i < wanted.size(); ++i) {
-            if (!wanted[i])
-                continue;
             const int col = static_cast<int>(i);
+            const int type = sqlite3_column_type(statement, col);
+            // Pictures are only copied once someone reads them; text and numbers always.
+            if (type == SQLITE_BLOB && !wanted[i])
+                continue;
             Cell &cell = last[i];
-            cell.type = sqlite3_column_type(statement, col);
+            cell.type = type;
             switch (cell.type) {
             case SQLITE_INTEGER:
                 cell.number = sqlite3_column_int64(statement, col);
