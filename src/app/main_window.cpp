@@ -287,6 +287,7 @@ void MainWindow::popupTopMenu(const QString &caption, const QPoint &globalPos)
     if (!menu)
         return;
     m_lastPopup = menu;
+    m_lastPopupPos = globalPos;
     menu->popup(globalPos);
 }
 

@@ -45,6 +45,7 @@ public:
     // labels and colour panels).
     void popupTopMenu(const QString &caption, const QPoint &globalPos);
     QMenu *lastPopup() const { return m_lastPopup; }
+    QPoint lastPopupPos() const { return m_lastPopupPos; }
 
     // ---- always-on-top ----
     // The menu item "总在前面": empties the query box (giving it the focus), then flips.
@@ -128,6 +129,7 @@ private:
 
     MenuTree m_menus;
     QMenu *m_lastPopup = nullptr;
+    QPoint m_lastPopupPos;
     bool m_activatedOnce = false;
 };
 
