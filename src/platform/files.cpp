@@ -36,12 +36,14 @@ QByteArray readWholeFile(const QString &path, bool *ok)
 bool writeWholeFile(const QString &path, QByteArrayView bytes)
 {
     // QSaveFile writes a temporary file beside the target, syncs it and renames it over the
-    // target on commit, so a crash or a full disk never leaves a cut-off file behind.
+    // target on commit, so a crash never leaves a cut-off file behind. It does not notice a
+    // write that stops short (a full disk) and would commit the cut-off file all the same, so
+    // the bytes go out unbuffered and the count is checked here before anything is committed.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return false;
     }
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }

@@ -1,7 +1,6 @@
 #include "platform/gbk.h"
 
 #include <QtGlobal>
-
 #include <memory>
 #include <unicode/ucnv.h>
 
@@ -48,14 +47,14 @@ QByteArray encode(QStringView text)
     QByteArray out(length * ucnv_getMaxCharSize(cnv), Qt::Uninitialized);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_resetFromUnicode(cnv);
-    int32_t written = ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()), uchars(text),
-                                      length, &status);
+    int32_t written =
+        ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()), uchars(text), length, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         out.resize(written);
         status = U_ZERO_ERROR;
         ucnv_resetFromUnicode(cnv);
-        written = ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()), uchars(text), length,
-                                  &status);
+        written =
+            ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()), uchars(text), length, &status);
     }
     if (U_FAILURE(status)) {
         return {};

@@ -133,7 +133,8 @@ QList<Line> splitLines(const QByteArray &bytes)
 QString valueOf(const Line &line)
 {
     QStringView value = trimmed(QStringView(line.text).sliced(line.valueFrom));
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front()) {
         value = value.sliced(1, value.size() - 2);
     }
     return value.toString();
@@ -198,7 +199,9 @@ bool acceptable(QStringView section, QStringView key, QStringView value)
 
 } // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path) : m_path(std::move(path))
+{
+}
 
 QString IniFile::read(const QString &section, const QString &key) const
 {

@@ -7,7 +7,9 @@
 
 namespace yz {
 
-Settings::Settings(ProgramFolder folder) : m_folder(std::move(folder)) {}
+Settings::Settings(ProgramFolder folder) : m_folder(std::move(folder))
+{
+}
 
 QString Settings::readValue(const QString &section, const QString &key) const
 {

@@ -1,0 +1,139 @@
+#include "platform/desktop_shell.h"
+#include "platform/qt_clipboard.h"
+#include "platform/qt_dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace yz;
+
+namespace {
+
+// Runs once the modal box of the calling code is up, reads it and presses one of its buttons.
+struct BoxSeen {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+void answerNextBox(BoxSeen *seen, QMessageBox::StandardButton press)
+{
+    QTimer::singleShot(0, [seen, press] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        seen->buttons = box->standardButtons();
+        box->button(press)->click();
+    });
+}
+
+} // namespace
+
+class QtPlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messageBox_data();
+    void messageBox();
+    void filterWithFullWidthParentheses_data();
+    void filterWithFullWidthParentheses();
+    void clipboardTakesText();
+    void shellRefusesWhatItCannotOpen();
+};
+
+void QtPlatformTest::messageBox_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<int>("qtIcon");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("question, yes") << int(MessageIcon::Question) << int(MessageButtons::YesNo)
+                                   << int(QMessageBox::Yes) << int(QMessageBox::Question)
+                                   << int(MessageAnswer::Yes);
+    QTest::newRow("exclamation, no") << int(MessageIcon::Exclamation) << int(MessageButtons::YesNo)
+                                     << int(QMessageBox::No) << int(QMessageBox::Warning)
+                                     << int(MessageAnswer::No);
+    QTest::newRow("information, ok") << int(MessageIcon::Information) << int(MessageButtons::Ok)
+                                     << int(QMessageBox::Ok) << int(QMessageBox::Information)
+                                     << int(MessageAnswer::Ok);
+    QTest::newRow("stop, ok") << int(MessageIcon::Stop) << int(MessageButtons::Ok) << int(QMessageBox::Ok)
+                              << int(QMessageBox::Critical) << int(MessageAnswer::Ok);
+}
+
+void QtPlatformTest::messageBox()
+{
+    QFETCH(int, icon);
+    QFETCH(int, buttons);
+    QFETCH(int, press);
+    QFETCH(int, qtIcon);
+    QFETCH(int, answer);
+
+    QtDialogs dialogs;
+    BoxSeen seen;
+    answerNextBox(&seen, static_cast<QMessageBox::StandardButton>(press));
+    const MessageAnswer result =
+        dialogs.message(QStringLiteral("当真要关闭？"), QStringLiteral("第一行\r\n第二行"),
+                        static_cast<MessageIcon>(icon), static_cast<MessageButtons>(buttons));
+
+    QCOMPARE(result, static_cast<MessageAnswer>(answer));
+    QCOMPARE(seen.title, QStringLiteral("当真要关闭？"));
+    QCOMPARE(seen.text, QStringLiteral("第一行\r\n第二行"));
+    QCOMPARE(int(seen.icon), qtIcon);
+    const QMessageBox::StandardButtons expected =
+        static_cast<MessageButtons>(buttons) == MessageButtons::YesNo
+            ? (QMessageBox::Yes | QMessageBox::No)
+            : QMessageBox::StandardButtons(QMessageBox::Ok);
+    QCOMPARE(seen.buttons, expected);
+}
+
+void QtPlatformTest::filterWithFullWidthParentheses_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+
+    QTest::newRow("qt syntax kept") << QStringLiteral("文本文件 (*.txt)")
+                                    << QStringLiteral("文本文件 (*.txt)");
+    QTest::newRow("full-width") << QStringLiteral("图片文件（*.jpg *.gif *.bmp）")
+                                << QStringLiteral("图片文件（*.jpg *.gif *.bmp） (*.jpg *.gif *.bmp)");
+    QTest::newRow("two entries") << QStringLiteral("表格（*.xls）;;所有文件 (*)")
+                                 << QStringLiteral("表格（*.xls） (*.xls);;所有文件 (*)");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void QtPlatformTest::filterWithFullWidthParentheses()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QCOMPARE(QtDialogs::qtFilter(filter), qt);
+}
+
+void QtPlatformTest::clipboardTakesText()
+{
+    QtClipboard clipboard;
+    clipboard.setText(QStringLiteral("题目：一\r\n答案：二"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("题目：一\r\n答案：二"));
+}
+
+void QtPlatformTest::shellRefusesWhatItCannotOpen()
+{
+    // Only requests that could not be carried out are tried here; real ones would open windows.
+    DesktopShell shell;
+    QVERIFY(!shell.openUrl(QStringLiteral("not a url at all")));
+    QVERIFY(!shell.openUrl(QString()));
+    QVERIFY(!shell.openDocument(QString()));
+    QVERIFY(!shell.startDetached(QString()));
+    QVERIFY(!shell.startDetached(QStringLiteral("/nonexistent/砚舟/ys")));
+}
+
+QTEST_MAIN(QtPlatformTest)
+#include "qt_platform_test.moc"
