@@ -1,0 +1,165 @@
+// ys: the companion of the program. With no argument it checks and compacts the bank of
+// its own program folder; it also makes banks from the sample source and counts questions.
+
+#include "platform/program_folder.h"
+#include "settings/settings.h"
+#include "store/bank_password.h"
+#include "store/question_bank.h"
+#include "store/statement_channel.h"
+#include "tools/ys/diagrams.h"
+#include "tools/ys/sample_source.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace yz;
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+QString password()
+{
+    return bankPassword(Settings(ProgramFolder::ofExecutable()));
+}
+
+QString sizeText(const QString &file)
+{
+    return QString::number(QFileInfo(file).size()) + QStringLiteral(" 字节");
+}
+
+bool openExisting(StatementChannel &channel, const QString &file)
+{
+    if (channel.open(file, password()))
+        return true;
+    err() << "ys: 无法打开题库 " << file << "：" << channel.lastError() << Qt::endl;
+    return false;
+}
+
+qint64 countQuestions(StatementChannel &channel)
+{
+    return channel.query(QStringLiteral("SELECT count(*) FROM [考题信息]")).integer(1);
+}
+
+int optimise()
+{
+    const QString file = QuestionBank::file(ProgramFolder::ofExecutable());
+    StatementChannel channel;
+    if (!openExisting(channel, file))
+        return 1;
+    out() << "题库：" << file << Qt::endl;
+    out() << "优化前大小：" << sizeText(file) << Qt::endl;
+
+    QStringList problems;
+    RecordSet check = channel.query(QStringLiteral("PRAGMA integrity_check"));
+    if (!check.isValid())
+        problems << channel.lastError();
+    for (; check.hasRecord(); check.moveNext()) {
+        if (check.text(1) != QStringLiteral("ok"))
+            problems << check.text(1);
+    }
+    check.close();
+    if (!problems.isEmpty()) {
+        // A damaged bank is left exactly as it is; rebuilding it could lose what is left.
+        err() << "完整性检查未通过，未做优化：" << Qt::endl;
+        for (const QString &problem : problems)
+            err() << "  " << problem << Qt::endl;
+        return 2;
+    }
+    out() << "完整性检查：通过" << Qt::endl;
+    out() << "题目数量：" << countQuestions(channel) << " 条" << Qt::endl;
+
+    if (!channel.execute(QStringLiteral("VACUUM"))) {
+        err() << "压缩失败：" << channel.lastError() << Qt::endl;
+        return 3;
+    }
+    channel.close();
+    out() << "已压缩整理，优化后大小：" << sizeText(file) << Qt::endl;
+    return 0;
+}
+
+int create(const QString &source, const QString &bank)
+{
+    QList<ys::SampleQuestion> questions;
+    QString error;
+    if (!ys::readSampleSource(source, &questions, &error)) {
+        err() << "ys: " << error << Qt::endl;
+        return 1;
+    }
+    for (const ys::SampleQuestion &q : questions) {
+        if (!q.picture.isEmpty() && !ys::diagramNames().contains(q.picture)) {
+            err() << "ys: 第 " << q.line << " 行：没有名为 " << q.picture << " 的图（可用："
+                  << ys::diagramNames().join(QStringLiteral(", ")) << "）" << Qt::endl;
+            return 1;
+        }
+    }
+    if (!QuestionBank::createEmpty(bank, password(), &error)) {
+        err() << "ys: " << error << Qt::endl;
+        return 1;
+    }
+    StatementChannel channel;
+    bool ok = openExisting(channel, bank) && channel.execute(QStringLiteral("BEGIN"));
+    for (int i = 0; ok && i < questions.size(); ++i) {
+        const ys::SampleQuestion &q = questions.at(i);
+        const QVariant picture = q.picture.isEmpty() ? QVariant(QByteArray()) : QVariant(ys::drawDiagram(q.picture));
+        ok = channel.execute(QStringLiteral("INSERT INTO [考题信息] (ID, 题目, 答案, 照片, 首拼音) "
+                                            "VALUES (?, ?, ?, ?, '')"),
+                             {i + 1, q.question, q.answer, picture});
+    }
+    ok = ok && channel.execute(QStringLiteral("COMMIT"));
+    if (!ok) {
+        err() << "ys: 写入题库失败：" << channel.lastError() << Qt::endl;
+        channel.close();
+        QFile::remove(bank); // made by this run a moment ago
+        return 1;
+    }
+    out() << "已生成题库 " << bank << "：" << questions.size() << " 条题目" << Qt::endl;
+    return 0;
+}
+
+int count(const QString &bank)
+{
+    StatementChannel channel;
+    if (!openExisting(channel, bank))
+        return 1;
+    out() << countQuestions(channel) << Qt::endl;
+    return 0;
+}
+
+int usage()
+{
+    err() << "用法：ys                      检查并优化程序目录中的题库\n"
+             "      ys create <源文件> <题库>  由示例题库源文件生成加密题库（题库文件不得已存在）\n"
+             "      ys count [<题库>]         显示题目数量"
+          << Qt::endl;
+    return 64;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return optimise();
+    if (args.at(0) == QStringLiteral("create") && args.size() == 3)
+        return create(args.at(1), args.at(2));
+    if (args.at(0) == QStringLiteral("count") && args.size() <= 2)
+        return count(args.size() == 2 ? args.at(1) : QuestionBank::file(ProgramFolder::ofExecutable()));
+    return usage();
+}
