@@ -10,7 +10,7 @@ namespace {
 // The event names of the links of converted markup, in order.
 QStringList linkEvents(const QString &html)
 {
-    static const QRegularExpression href(uR"(<a href="([^"]*)" >) "_s);
+    static const QRegularExpression href(u"<a href=\"([^\"]*)\">"_s);
         QStringList events;
     QRegularExpressionMatchIterator it = href.globalMatch(html);
     while (it.hasNext()) {
@@ -58,6 +58,8 @@ private slots:
         QTest::newRow("image") << u"<image index=2 style=g hotstyle>"_s << u"<img src=\"tipimage:2\"/>"_s;
         QTest::newRow("unknown tag is text") << u"<i>x</i>"_s << u"&lt;i&gt;x&lt;/i&gt;"_s;
         QTest::newRow("lone angle bracket") << u"x<b"_s << u"x&lt;b"_s;
+        QTest::newRow("comparison is no tag") << u"a<b&c>d"_s << u"a&lt;b&amp;c&gt;d"_s;
+        QTest::newRow("self-closing br") << u"a<br/>b<br />c"_s << u"a<br/>b<br/>c"_s;
         QTest::newRow("unclosed tags are closed")
             << u"<font color=red><b>x"_s << u"<font color=\"red\"><b>x</b></font>"_s;
         QTest::newRow("stray closing tag dropped") << u"x</font></a>"_s << u"x"_s;
