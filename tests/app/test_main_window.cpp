@@ -261,6 +261,7 @@ private slots:
     void menuLookups();
     void shortcutsAreUnique();
     void tickIsLeftToTheHandler();
+    void deleteShortcutReachesTheWindowFromTheQueryBox();
     void popups_data();
     void popups();
     void enterInQueryBoxPressesSearch();
@@ -473,6 +474,23 @@ void TestMainWindow::tickIsLeftToTheHandler()
     QCOMPARE(bold->isChecked(), false);
     tip->trigger();
     QCOMPARE(tip->isChecked(), true);
+}
+
+void TestMainWindow::deleteShortcutReachesTheWindowFromTheQueryBox()
+{
+    // The query box has the focus nearly all the time, so the key chosen for "删除题目" must
+    // not be one that a line edit keeps for itself.
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    w.编辑框_查询->setFocus();
+    w.编辑框_查询->setText(u"abcd"_qs);
+    w.编辑框_查询->setCursorPosition(1);
+    QSignalSpy triggered(w.menuItem(u"工具/删除题目"_qs), &QAction::triggered);
+    QTest::keyClick(w.编辑框_查询, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(triggered.count(), 1);
+    QCOMPARE(w.编辑框_查询->text(), u"abcd"_qs);
 }
 
 void TestMainWindow::popups_data()
