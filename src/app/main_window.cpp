@@ -3,6 +3,7 @@
 #include "app/widgets/cjk_fonts.h"
 #include "app/widgets/clickable_label.h"
 #include "app/widgets/picture_box.h"
+#include "platform/balloon_tip.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -202,6 +203,13 @@ void MainWindow::createControls()
     超级列表框1->setItemsExpandable(false);
     超级列表框1->setUniformRowHeights(true);
     超级列表框1->setAllColumnsShowFocus(true);
+
+    气球提示框1 = new BalloonTip(this);
+    气球提示框1->setObjectName(QStringLiteral("气球提示框1"));
+    汽球提示框1 = new BalloonTip(this);
+    汽球提示框1->setObjectName(QStringLiteral("汽球提示框1"));
+    气球提示框2 = new BalloonTip(this);
+    气球提示框2->setObjectName(QStringLiteral("气球提示框2"));
 
     for (QWidget *hidden : std::initializer_list<QWidget *>{版本, 标签3, 编辑框1, 编辑框2, 透明标签1, 选择框2, 按钮2,
                                                            按钮6, 按钮1, 按钮_查询, 超级列表框1})

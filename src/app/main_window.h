@@ -19,6 +19,7 @@ class QTreeWidget;
 
 namespace yz {
 
+class BalloonTip;
 class ClickableLabel;
 class PictureBox;
 
@@ -113,6 +114,11 @@ public:
     QPushButton *按钮1 = nullptr;
     QPushButton *按钮_查询 = nullptr;
     QTreeWidget *超级列表框1 = nullptr;
+
+    // ---- components without a place on screen ----
+    BalloonTip *气球提示框1 = nullptr; // hover tips
+    BalloonTip *汽球提示框1 = nullptr; // record tip and the hover tip of 标签9
+    BalloonTip *气球提示框2 = nullptr; // lock notices
 
 signals:
     // Once, the first time the window becomes active.

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/widgets/clickable_label.h"
 #include "app/widgets/picture_box.h"
+#include "platform/balloon_tip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -401,6 +402,15 @@ void TestMainWindow::everyControlIsAMember()
         seen.insert(widget);
     }
     QCOMPARE(seen.size(), 46);
+
+    // The three tip components, each its own.
+    const QList<std::pair<BalloonTip *, QString>> tips{
+        {w.气球提示框1, u"气球提示框1"_qs}, {w.汽球提示框1, u"汽球提示框1"_qs}, {w.气球提示框2, u"气球提示框2"_qs}};
+    for (const auto &[tip, name] : tips) {
+        QVERIFY2(tip, qPrintable(name));
+        QCOMPARE(tip->objectName(), name);
+        QCOMPARE(w.findChild<BalloonTip *>(name), tip);
+    }
 }
 
 void TestMainWindow::menuTree()
