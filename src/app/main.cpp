@@ -1,7 +1,38 @@
+#include "app/program.h"
+#include "app/startup.h"
+#include "platform/desktop_shell.h"
+#include "platform/qt_clipboard.h"
+#include "platform/qt_dialogs.h"
+
 #include <QApplication>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("砚舟-题澜"));
+
+    // A copy is already running past its login: leave before showing anything.
+    const QString executable = QCoreApplication::applicationFilePath();
+    if (yz::SingleInstanceLock::isHeldElsewhere(executable))
+        return 0;
+
+    yz::SystemClock clock;
+    yz::DesktopShell shell;
+    yz::QtClipboard clipboard;
+    yz::QtDialogs dialogs;
+    yz::Program program(yz::Services{yz::ProgramFolder::ofExecutable(), &dialogs, &shell, &clock, &clipboard});
+    dialogs.setParent(&program.window);
+
+    yz::StartupEnvironment environment;
+    environment.executable = executable;
+    environment.desktopDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // The password window is not part of this build yet: the sequence goes straight on.
+    environment.login = [] { return true; };
+    environment.applyStoredSettings = [] {};
+    if (!yz::runStartup(program, environment))
+        return 0;
+
+    program.window.show();
+    return QApplication::exec();
 }

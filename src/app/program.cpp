@@ -1,0 +1,46 @@
+#include "app/program.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace yz {
+
+struct Program::Areas {
+};
+
+Program::Program(Services s)
+    : services(std::move(s)), settings(services.folder), scan(外部数据库1, lists),
+      results(window, 外部数据库1, lists, scan), areas(std::make_unique<Areas>())
+{
+    endProcess = [] {
+        // Nothing is left to clean up that the system does not release itself: every change
+        // to the bank and the settings is on disk when its handler returns.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+    results.attachModels();
+    window.closeGuard = [this] { return !confirmClose(); };
+}
+
+Program::~Program() = default;
+
+void Program::speakText(const QString &text, const QString &scriptName)
+{
+    Q_UNUSED(text);
+    Q_UNUSED(scriptName);
+}
+
+bool Program::confirmClose()
+{
+    window.dropAlwaysOnTop();
+    if (services.dialogs->askYesNo(QStringLiteral("当真要关闭？"),
+                                   QStringLiteral("你果真要把[砚舟]-题澜程序关闭掉吗？"))) {
+        endProcess();
+        return false;
+    }
+    return true;
+}
+
+} // namespace yz

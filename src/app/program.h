@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/main_window.h"
+#include "app/single_instance.h"
+#include "platform/balloon_tip.h"
+#include "platform/services.h"
+#include "search/result_view.h"
+#include "settings/settings.h"
+#include "store/result_lists.h"
+#include "store/result_scan.h"
+#include "store/statement_channel.h"
+
+#include <functional>
+#include <memory>
+
+namespace yz {
+
+// One running copy of the program: the main window, its connections to the bank and the
+// objects of each area that act on it. Areas get this object and keep references to the
+// pieces they use; they own no state that the controls do not already show.
+class Program {
+public:
+    explicit Program(Services services);
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    Services services;
+    Settings settings;
+    StatementChannel 外部数据库1;
+    ResultLists lists;
+    ResultScan scan;
+    MainWindow window;
+    BalloonTip 气球提示框1; // hover help of the controls
+    BalloonTip 汽球提示框1; // the record tip, and the hover help of 标签9
+    BalloonTip 气球提示框2; // lock notices
+    ResultView results;
+    SingleInstanceLock instanceLock;
+
+    // Ends the process at once; tests replace it to see that it was asked for.
+    std::function<void()> endProcess;
+
+    // Reading aloud: `scriptName` is the script file of that use ("n.vbs", "a.vbs" ...).
+    // Speech output is not part of this build yet, so nothing is spoken.
+    void speakText(const QString &text, const QString &scriptName);
+
+    // Every way out comes here: always-on-top off, then the question. True when the
+    // user chose to stay (the process has not ended).
+    bool confirmClose();
+
+    // The operations of the areas, attached in the constructor.
+    struct Areas;
+    std::unique_ptr<Areas> areas;
+};
+
+} // namespace yz

@@ -1,0 +1,70 @@
+#include "search/result_view.h"
+
+#include "app/main_window.h"
+#include "app/placeholder_picture.h"
+#include "app/widgets/clickable_label.h"
+#include "app/widgets/picture_box.h"
+#include "store/result_lists.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+
+namespace yz {
+
+ResultView::ResultView(MainWindow &window, StatementChannel &channel, ResultLists &lists, ResultScan &scan)
+    : m_window(window), m_channel(channel), m_lists(lists), m_scan(scan)
+{
+}
+
+void ResultView::attachModels()
+{
+    m_window.列表框1->setModel(&m_lists.questions);
+    m_window.列表框2->setModel(&m_lists.answers);
+    m_window.列表框3->setModel(&m_lists.initials);
+}
+
+ScanOutcome ResultView::resultScan()
+{
+    return afterScan(m_scan.run());
+}
+
+ScanOutcome ResultView::resultScan(RecordSet records)
+{
+    return afterScan(m_scan.continueWith(std::move(records)));
+}
+
+ScanOutcome ResultView::afterScan(ScanOutcome outcome)
+{
+    if (outcome.exhausted) {
+        m_window.编辑框_题目->clear();
+        m_window.编辑框_答案->clear();
+    }
+    if (outcome.appended > 0)
+        m_window.编辑框_查询->setFocus();
+    return outcome;
+}
+
+void ResultView::reloadAll()
+{
+    m_lists.clear();
+    resultScan();
+    m_window.编辑框_查询->clear(); // a text change: the search reacts to it
+    m_window.编辑框_题目->clear();
+    m_window.编辑框_答案->clear();
+    showPlaceholderPicture();
+    updateCountLabel();
+    m_window.编辑框_查询->setFocus();
+}
+
+void ResultView::updateCountLabel()
+{
+    m_window.标签2->setText(countLabelText(m_lists.questions.rowCount()));
+}
+
+void ResultView::showPlaceholderPicture()
+{
+    m_window.图片框1->setPictureBytes(placeholderPictureBytes());
+}
+
+} // namespace yz

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "store/result_scan.h"
+
+namespace yz {
+
+class MainWindow;
+class StatementChannel;
+struct ResultLists;
+
+// The result lists as the main window shows them: the row scan with its effects on the
+// window, the full reload behind "显示" / "初始数据", and the count label.
+class ResultView {
+public:
+    ResultView(MainWindow &window, StatementChannel &channel, ResultLists &lists, ResultScan &scan);
+
+    // Puts the three list models into their views.
+    void attachModels();
+
+    // The load when no scan is open, or the scan of a search's record set. When rows were
+    // listed and ran out, the question and answer boxes are emptied; with any rows listed
+    // the query box gets the focus.
+    ScanOutcome resultScan();
+    ScanOutcome resultScan(RecordSet records);
+
+    // Empties the lists, lists the whole bank again and resets the query box, the record
+    // boxes, the picture and the count.
+    void reloadAll();
+    void updateCountLabel();
+    void showPlaceholderPicture();
+
+private:
+    ScanOutcome afterScan(ScanOutcome outcome);
+
+    MainWindow &m_window;
+    StatementChannel &m_channel;
+    ResultLists &m_lists;
+    ResultScan &m_scan;
+};
+
+} // namespace yz
