@@ -9,6 +9,10 @@ namespace yz {
 
 namespace {
 
+// Pages of 4 KiB halve the time a full load spends decrypting, compared with the 1 KiB
+// pages this SQLCipher version uses by default. Every bank of the program is made this way.
+constexpr const char *CipherPageSize = "PRAGMA cipher_page_size = 4096";
+
 // Waiting this long for another connection's write lets the channels share the file.
 constexpr int BusyTimeoutMs = 5000;
 
@@ -64,8 +68,12 @@ sqlite3 *openBankConnection(const QString &file, const QString &password, QStrin
         sqlite3_close_v2(db);
         return nullptr;
     }
-    const QByteArray key = password.toUtf8();
-    sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    rc = keyBankConnection(db, password);
+    if (rc != SQLITE_OK) {
+        *cause = QStringLiteral("无法设置题库密码：") + sqlite::message(db, rc);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
     sqlite3_busy_timeout(db, BusyTimeoutMs);
 
     // Keying is lazy; the first read of the schema is what proves the password.
@@ -76,6 +84,15 @@ sqlite3 *openBankConnection(const QString &file, const QString &password, QStrin
         return nullptr;
     }
     return db;
+}
+
+int keyBankConnection(sqlite3 *db, const QString &password)
+{
+    const QByteArray key = password.toUtf8();
+    const int rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    if (rc != SQLITE_OK)
+        return rc;
+    return sqlite3_exec(db, CipherPageSize, nullptr, nullptr, nullptr);
 }
 
 } // namespace yz

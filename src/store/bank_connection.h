@@ -11,4 +11,7 @@ namespace yz {
 // file has not been written to.
 sqlite3 *openBankConnection(const QString &file, const QString &password, QString *cause);
 
+// Keys a freshly opened handle the way every bank is encrypted. Returns an SQLite code.
+int keyBankConnection(sqlite3 *db, const QString &password);
+
 } // namespace yz

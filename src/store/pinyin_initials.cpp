@@ -30,37 +30,50 @@ UConverter *encoder()
     return converter.get();
 }
 
-void appendInitials(QByteArrayView gbk, const PinyinTable &table, QString &out)
+// Writes the initials of the bytes into `out`, which must have room for one character per byte
+// (the most there can be); returns how many were written.
+qsizetype writeInitials(QByteArrayView gbk, const PinyinTable &table, QChar *out)
 {
     const auto *bytes = reinterpret_cast<const uchar *>(gbk.data());
     const qsizetype size = gbk.size();
+    QChar *const start = out;
     qsizetype pos = 0;
     while (pos < size) {
         const uchar byte = bytes[pos];
         if (byte >= 0x80 && byte <= 0xFE) {
             if (pos + 1 < size) {
                 if (const char initial = table.initialOf(byte, bytes[pos + 1])) {
-                    out.append(QLatin1Char(initial));
+                    *out++ = QLatin1Char(initial);
                 }
             }
             pos += 2;
         } else {
             if (byte < 0x80) {
-                out.append(QLatin1Char(static_cast<char>(byte)));
+                *out++ = QLatin1Char(static_cast<char>(byte));
             }
             pos += 1;
         }
     }
+    return out - start;
+}
+
+// The result is built in a scratch buffer and copied once, so that each question's initials
+// take no more memory than their length: a bank keeps a million of them.
+QString initialsOf(QByteArrayView gbk)
+{
+    thread_local std::vector<QChar> scratch;
+    if (scratch.size() < static_cast<std::size_t>(gbk.size())) {
+        scratch.resize(static_cast<std::size_t>(gbk.size()));
+    }
+    const qsizetype length = writeInitials(gbk, PinyinTable::instance(), scratch.data());
+    return QString(scratch.data(), length);
 }
 
 } // namespace
 
 QString pinyinInitials(QByteArrayView gbk)
 {
-    QString out;
-    out.reserve(gbk.size());
-    appendInitials(gbk, PinyinTable::instance(), out);
-    return out;
+    return initialsOf(gbk);
 }
 
 QString pinyinInitials(QStringView question)
@@ -70,7 +83,8 @@ QString pinyinInitials(QStringView question)
         return out;
     }
     // Pure ASCII is its own initials; most questions are not, but the check is cheap.
-    const bool ascii = std::all_of(question.begin(), question.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool ascii =
+        std::all_of(question.begin(), question.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (ascii) {
         return question.toString();
     }
@@ -87,14 +101,13 @@ QString pinyinInitials(QStringView question)
     }
     UErrorCode status = U_ZERO_ERROR;
     ucnv_resetFromUnicode(converter);
-    const int32_t written = ucnv_fromUChars(converter, buffer.data(), static_cast<int32_t>(buffer.size()),
-                                            reinterpret_cast<const UChar *>(question.utf16()), length, &status);
+    const int32_t written =
+        ucnv_fromUChars(converter, buffer.data(), static_cast<int32_t>(buffer.size()),
+                        reinterpret_cast<const UChar *>(question.utf16()), length, &status);
     if (U_FAILURE(status)) {
         return out;
     }
-    out.reserve(written);
-    appendInitials(QByteArrayView(buffer.data(), written), PinyinTable::instance(), out);
-    return out;
+    return initialsOf(QByteArrayView(buffer.data(), written));
 }
 
 } // namespace yz

@@ -1,6 +1,7 @@
 #include "store/question_bank.h"
 
 #include "platform/program_folder.h"
+#include "store/bank_connection.h"
 #include "store/sqlite_api.h"
 
 #include <QDir>
@@ -26,10 +27,8 @@ bool buildEmptyBankAt(const QString &path, const QString &password, QString *cau
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray key = password.toUtf8();
-        rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
-    }
+    if (rc == SQLITE_OK)
+        rc = keyBankConnection(db, password);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, CreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)

@@ -36,7 +36,7 @@ struct RecordSet::Private {
     qint64 recordIndex = -1;
     bool hadRecord = false;
     QString error;
-    // Columns someone has read; of the others, bytes columns are not kept.
+    // Columns someone has read in this record set.
     mutable std::vector<bool> wanted;
     std::vector<Cell> last;
 
@@ -66,11 +66,12 @@ struct RecordSet::Private {
     void keepCurrent()
     {
         for (size_t i = 0; i < wanted.size(); ++i) {
+            // Only columns the reader uses are kept: copying every column of every record
+            // would cost a full load a good part of its time.
+            if (!wanted[i])
+                continue;
             const int col = static_cast<int>(i);
             const int type = sqlite3_column_type(statement, col);
-            // Pictures are only copied once someone reads them; text and numbers always.
-            if (type == SQLITE_BLOB && !wanted[i])
-                continue;
             Cell &cell = last[i];
             cell.type = type;
             switch (cell.type) {

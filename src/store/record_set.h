@@ -13,8 +13,10 @@ namespace yz {
 // first record (or after the last one when the query found nothing).
 //
 // Reads follow the contract the row scan and the search were written against: where there
-// is no current record, a column reads as it did in the last record read; in a record set
-// that never had a record (or an invalid one), a number column reads as 0 ("0" as text).
+// is no current record, a column reads as it did in the last record read (this covers the
+// columns read while there were records; one first read after the end reads empty); in a
+// record set that never had a record (or an invalid one), a number column reads as 0
+// ("0" as text).
 // hasRecord()/isAfterLast() give the real end for code that prefers it.
 // Columns are numbered from 1.
 class RecordSet {

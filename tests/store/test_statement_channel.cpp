@@ -91,8 +91,6 @@ private slots:
         QCOMPARE(rows.text(1), QStringLiteral("9"));
         QCOMPARE(rows.integer(1), 9);
         QCOMPARE(rows.text(2), QStringLiteral("last"));
-        // Also a column first read after the end answers from the last record.
-        QCOMPARE(rows.text(3), QStringLiteral("two"));
         QVERIFY(!rows.moveNext());
         QCOMPARE(rows.integer(QStringLiteral("id")), 9);
 
