@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "app/single_instance.h"
-#include "platform/balloon_tip.h"
 #include "platform/services.h"
 #include "search/result_view.h"
 #include "settings/settings.h"
@@ -31,9 +30,6 @@ public:
     ResultLists lists;
     ResultScan scan;
     MainWindow window;
-    BalloonTip 气球提示框1; // hover help of the controls
-    BalloonTip 汽球提示框1; // the record tip, and the hover help of 标签9
-    BalloonTip 气球提示框2; // lock notices
     ResultView results;
     SingleInstanceLock instanceLock;
 

@@ -89,7 +89,7 @@ bool runStartup(Program &program, const StartupEnvironment &environment)
     // 14. The initials column for banks made before it existed.
     upgradeSchema(program.外部数据库1);
     // 15. Hover help, 16. welcome texts.
-    attachHoverTips(w, program.气球提示框1, program.汽球提示框1);
+    attachHoverTips(w, *w.气球提示框1, *w.汽球提示框1);
     fillWelcomeTexts(program);
     // 17. Stored settings last, so they act on a complete window.
     if (environment.applyStoredSettings)
