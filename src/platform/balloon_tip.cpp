@@ -68,8 +68,7 @@ protected:
 // The popped-up balloon: a frameless tool-tip window that never takes the focus.
 class BalloonWindow final : public QFrame {
 public:
-    explicit BalloonWindow(int timeout)
-        : QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
+    explicit BalloonWindow(int timeout) : QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusPolicy(Qt::NoFocus);
@@ -124,11 +123,12 @@ public:
         if (topLeft.y() + size.height() > available.bottom()) {
             topLeft.setY(point.y() - 8 - size.height());
         }
-        topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() - size.width())));
-        topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() - size.height())));
+        topLeft.setX(std::clamp(topLeft.x(), available.left(),
+                                std::max(available.left(), available.right() - size.width())));
+        topLeft.setY(std::clamp(topLeft.y(), available.top(),
+                                std::max(available.top(), available.bottom() - size.height())));
         move(topLeft);
         show();
-        raise();
         timer.start();
     }
 
@@ -172,8 +172,7 @@ QString balloonHtml(const QString &markup, int option)
     return u"<qt>"_s + body + u"</qt>"_s;
 }
 
-BalloonTip::BalloonTip(QObject *parent)
-    : QObject(parent)
+BalloonTip::BalloonTip(QObject *parent) : QObject(parent)
 {
 }
 
@@ -189,8 +188,7 @@ void BalloonTip::attachHoverTip(QWidget *control, const QString &text, int optio
     }
     if (!m_hoverTips.contains(control)) {
         control->installEventFilter(this);
-        connect(control, &QObject::destroyed, this,
-                [this, control] { m_hoverTips.remove(control); });
+        connect(control, &QObject::destroyed, this, [this, control] { m_hoverTips.remove(control); });
     }
     m_hoverTips.insert(control, {text, option});
 }

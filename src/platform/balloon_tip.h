@@ -5,7 +5,6 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 
 class QWidget;

@@ -55,8 +55,8 @@ QString lunarYearName(int year)
         return {};
     }
     int32_t count = 0;
-    const icu::UnicodeString *names = symbols.getZodiacNames(count, icu::DateFormatSymbols::FORMAT,
-                                                             icu::DateFormatSymbols::ABBREVIATED);
+    const icu::UnicodeString *names =
+        symbols.getZodiacNames(count, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
     if (!names || count != 12) {
         return {};
     }

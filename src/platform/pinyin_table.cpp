@@ -1,7 +1,6 @@
 #include "platform/pinyin_table.h"
 
 #include <QList>
-
 #include <algorithm>
 #include <memory>
 #include <unicode/normalizer2.h>
@@ -51,7 +50,8 @@ QList<Code> ideographCodes(int trailCount)
             if (U_FAILURE(status) || length != 1 || !u_hasBinaryProperty(units[0], UCHAR_IDEOGRAPHIC)) {
                 continue;
             }
-            const int index = (lead - PinyinTable::kFirstLead) * trailCount + (trail - PinyinTable::kFirstTrail);
+            const int index =
+                (lead - PinyinTable::kFirstLead) * trailCount + (trail - PinyinTable::kFirstTrail);
             codes.append({index, units[0]});
         }
     }
@@ -224,7 +224,8 @@ const PinyinTable &PinyinTable::instance()
 
 int PinyinTable::size() const
 {
-    return static_cast<int>(std::count_if(m_initials.begin(), m_initials.end(), [](char c) { return c != 0; }));
+    return static_cast<int>(
+        std::count_if(m_initials.begin(), m_initials.end(), [](char c) { return c != 0; }));
 }
 
 } // namespace yz

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGlobal>
-
 #include <array>
 
 namespace yz {
@@ -36,7 +35,8 @@ public:
         if (lead < kFirstLead || lead > kLastLead || trail < kFirstTrail || trail > kLastTrail) {
             return 0;
         }
-        return m_initials[static_cast<std::size_t>((lead - kFirstLead) * kTrailCount + (trail - kFirstTrail))];
+        return m_initials[static_cast<std::size_t>((lead - kFirstLead) * kTrailCount +
+                                                   (trail - kFirstTrail))];
     }
 
     // Number of codes that have an initial.

@@ -39,7 +39,8 @@ QString attribute(QStringView attributes, QStringView name)
             continue;
         }
         QString value = match.captured(2);
-        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
+        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+            value.back() == value.front()) {
             value = value.mid(1, value.size() - 2);
         }
         return value;
@@ -166,9 +167,8 @@ QString tipMarkupToHtml(QStringView markup)
     qsizetype textStart = 0;
     qsizetype pos = 0;
     while ((pos = markup.indexOf(u'<', pos)) >= 0) {
-        const QRegularExpressionMatch match =
-            tagPattern().match(markup, pos, QRegularExpression::NormalMatch,
-                                   QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch match = tagPattern().match(
+            markup, pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
         if (!match.hasMatch()) {
             ++pos;
             continue;

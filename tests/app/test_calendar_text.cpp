@@ -83,8 +83,9 @@ private slots:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("dayName");
         QTest::addColumn<QString>("text");
-        QTest::newRow("example") << QDateTime(QDate(2017, 9, 18), QTime(9, 5)) << u"一"_s
-                                 << u"当前时间：公元2017年9月18日9点5分【农历 丁酉（鸡）年七月二十八日】星期一"_s;
+        QTest::newRow("example")
+            << QDateTime(QDate(2017, 9, 18), QTime(9, 5)) << u"一"_s
+            << u"当前时间：公元2017年9月18日9点5分【农历 丁酉（鸡）年七月二十八日】星期一"_s;
         // The lunar new year of 2018 fell on 16 February: the year name follows the Gregorian
         // year while the month is still the twelfth of the old lunar year.
         QTest::newRow("before lunar new year")
@@ -94,8 +95,9 @@ private slots:
             << QDateTime(QDate(2020, 1, 25), QTime(0, 0)) << u"六"_s
             << u"当前时间：公元2020年1月25日0点0分【农历 庚子（鼠）年一月一日】星期六"_s;
         // A leap month shows its number only.
-        QTest::newRow("leap month") << QDateTime(QDate(2017, 8, 1), QTime(12, 30)) << u"二"_s
-                                    << u"当前时间：公元2017年8月1日12点30分【农历 丁酉（鸡）年六月十日】星期二"_s;
+        QTest::newRow("leap month")
+            << QDateTime(QDate(2017, 8, 1), QTime(12, 30)) << u"二"_s
+            << u"当前时间：公元2017年8月1日12点30分【农历 丁酉（鸡）年六月十日】星期二"_s;
         // The day name is the one passed in, even when the date has moved on since.
         QTest::newRow("day name of the start day")
             << QDateTime(QDate(2017, 9, 19), QTime(0, 1)) << u"一"_s

@@ -11,7 +11,7 @@ namespace {
 QStringList linkEvents(const QString &html)
 {
     static const QRegularExpression href(u"<a href=\"([^\"]*)\">"_s);
-        QStringList events;
+    QStringList events;
     QRegularExpressionMatchIterator it = href.globalMatch(html);
     while (it.hasNext()) {
         events << yz::tipEventFromLink(it.next().captured(1));
@@ -106,8 +106,8 @@ private slots:
     // The record tip: the links come out in order and the spacing between them survives.
     void recordTip()
     {
-        const QString plain =
-            yz::tipMarkupToHtml(QString(kQuestionHeaderNoPicture + u"1<2?"_s + kMiddle + u"是"_s + kPlainEnd));
+        const QString plain = yz::tipMarkupToHtml(
+            QString(kQuestionHeaderNoPicture + u"1<2?"_s + kMiddle + u"是"_s + kPlainEnd));
         QCOMPARE(linkEvents(plain), (QStringList{u"阅题"_s, u"阅全"_s, u"关闭"_s}));
         QVERIFY(plain.startsWith(u"<b>【题目列表】</b> &nbsp;&nbsp;<a href="_s));
         QVERIFY(plain.contains(
