@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
 #include <filesystem>
 #include <system_error>
 
@@ -80,7 +79,8 @@ bool createEmpty(const QString &file, const QString &password, QString *cause)
         return false;
     }
     const QString aside = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                          QStringLiteral(".new-") + QString::number(QRandomGenerator::global()->generate(), 16);
+                          QStringLiteral(".new-") +
+                          QString::number(QRandomGenerator::global()->generate(), 16);
     QFile::remove(aside);
     if (!buildEmptyBankAt(aside, password, cause)) {
         QFile::remove(aside);

@@ -19,8 +19,9 @@ QByteArray quoted(const QString &identifier)
 // "text(199)" and "varchar(50)" carry a length the column promises to keep.
 int declaredLength(const QString &type)
 {
-    static const QRegularExpression sized(QStringLiteral(R"(^\s*(?:n?var)?(?:char|text)\s*\(\s*(\d+)\s*\)\s*$)"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sized(
+        QStringLiteral(R"(^\s*(?:n?var)?(?:char|text)\s*\(\s*(\d+)\s*\)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = sized.match(type);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
@@ -71,7 +72,8 @@ bool RecordSetChannel::openTable(const QString &table)
     while (info && sqlite3_step(info) == SQLITE_ROW) {
         Column column;
         column.name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1)));
-        column.maxLength = declaredLength(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 2))));
+        column.maxLength =
+            declaredLength(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 2))));
         m_columns.append(column);
     }
     sqlite3_finalize(info);
@@ -142,8 +144,8 @@ bool RecordSetChannel::storePending()
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         Column &column = m_columns[it.key()];
         if (!column.update) {
-            const QByteArray sql = "UPDATE " + quoted(m_table) + " SET " + quoted(column.name) +
-                                   " = ?1 WHERE rowid = ?2";
+            const QByteArray sql =
+                "UPDATE " + quoted(m_table) + " SET " + quoted(column.name) + " = ?1 WHERE rowid = ?2";
             if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &column.update, nullptr) != SQLITE_OK) {
                 m_lastError = sqlite::message(m_db, SQLITE_ERROR);
                 stored = false;
@@ -151,8 +153,8 @@ bool RecordSetChannel::storePending()
             }
         }
         const QByteArray text = it.value().toUtf8();
-        sqlite3_bind_text(column.update, 1, text.isEmpty() ? "" : text.constData(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(column.update, 1, text.isEmpty() ? "" : text.constData(),
+                          static_cast<int>(text.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(column.update, 2, m_rowid);
         const int rc = sqlite3_step(column.update);
         sqlite3_reset(column.update);

@@ -2,7 +2,9 @@
 
 namespace yz {
 
-ResultListModel::ResultListModel(QObject *parent) : QAbstractListModel(parent) {}
+ResultListModel::ResultListModel(QObject *parent) : QAbstractListModel(parent)
+{
+}
 
 int ResultListModel::rowCount(const QModelIndex &parent) const
 {

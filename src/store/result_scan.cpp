@@ -6,7 +6,9 @@
 
 namespace yz {
 
-ResultScan::ResultScan(StatementChannel &channel, ResultLists &lists) : m_channel(channel), m_lists(lists) {}
+ResultScan::ResultScan(StatementChannel &channel, ResultLists &lists) : m_channel(channel), m_lists(lists)
+{
+}
 
 ScanOutcome ResultScan::run()
 {

@@ -5,9 +5,8 @@
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
 #endif
-#include <sqlite3.h>
-
 #include <QString>
+#include <sqlite3.h>
 
 namespace yz::sqlite {
 

@@ -17,8 +17,8 @@ bool bind(sqlite3_stmt *statement, int index, const QVariant &value)
         // An empty picture stays an empty value, not NULL.
         if (bytes.isEmpty())
             return sqlite3_bind_zeroblob(statement, index, 0) == SQLITE_OK;
-        return sqlite3_bind_blob64(statement, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
-                                   SQLITE_TRANSIENT) == SQLITE_OK;
+        return sqlite3_bind_blob64(statement, index, bytes.constData(),
+                                   static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     case QMetaType::Bool:
     case QMetaType::Int:

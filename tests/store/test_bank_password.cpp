@@ -20,7 +20,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("no file") << false << QString() << QStringLiteral("mvrxe830461");
         QTest::newRow("empty value") << true << QString() << QStringLiteral("mvrxe830461");
-        QTest::newRow("own password") << true << QStringLiteral("题库'密\"码 1") << QStringLiteral("题库'密\"码 1");
+        QTest::newRow("own password")
+            << true << QStringLiteral("题库'密\"码 1") << QStringLiteral("题库'密\"码 1");
     }
 
     void comesFromTheSettingsFile()

@@ -1,12 +1,10 @@
 #include "bank_fixture.h"
-
 #include "store/question_bank.h"
 #include "store/statement_channel.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
-
 #include <sqlite3.h>
 
 using namespace yz;
@@ -70,13 +68,16 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("causeHas");
-        QTest::newRow("wrong password") << QByteArray() << QStringLiteral("wrong'\"pw") << QStringLiteral("密码");
-        QTest::newRow("garbage") << QByteArray(8192, 'x') << QStringLiteral("mvrxe830461") << QStringLiteral("不是题库");
-        QTest::newRow("short garbage") << QByteArray("hello") << QStringLiteral("mvrxe830461")
-                                       << QStringLiteral("不是题库");
-        QTest::newRow("empty file") << QByteArray("") << QStringLiteral("mvrxe830461") << QStringLiteral("空文件");
-        QTest::newRow("plain sqlite") << QByteArray("plain") << QStringLiteral("mvrxe830461")
-                                      << QStringLiteral("未加密");
+        QTest::newRow("wrong password")
+            << QByteArray() << QStringLiteral("wrong'\"pw") << QStringLiteral("密码");
+        QTest::newRow("garbage") << QByteArray(8192, 'x') << QStringLiteral("mvrxe830461")
+                                 << QStringLiteral("不是题库");
+        QTest::newRow("short garbage")
+            << QByteArray("hello") << QStringLiteral("mvrxe830461") << QStringLiteral("不是题库");
+        QTest::newRow("empty file") << QByteArray("") << QStringLiteral("mvrxe830461")
+                                    << QStringLiteral("空文件");
+        QTest::newRow("plain sqlite")
+            << QByteArray("plain") << QStringLiteral("mvrxe830461") << QStringLiteral("未加密");
     }
 
     void unopenableFileIsLeftUntouched()
@@ -91,7 +92,8 @@ private slots:
             QVERIFY(QDir().mkpath(QFileInfo(bank.file).absolutePath()));
             sqlite3 *db = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(bank.file).constData(), &db), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(db, "CREATE TABLE [考题信息] (ID INTEGER PRIMARY KEY, 题目 text, 答案 text)",
+            QCOMPARE(sqlite3_exec(db,
+                                  "CREATE TABLE [考题信息] (ID INTEGER PRIMARY KEY, 题目 text, 答案 text)",
                                   nullptr, nullptr, nullptr),
                      SQLITE_OK);
             sqlite3_close(db);
@@ -150,8 +152,8 @@ private slots:
             QVERIFY(bank.create());
             QVERIFY(channel.open(bank.file, bank.password));
             QVERIFY(channel.execute(QStringLiteral("DROP TABLE [考题信息]")));
-            QVERIFY(channel.execute(QStringLiteral(
-                "CREATE TABLE [考题信息] (ID INTEGER PRIMARY KEY AUTOINCREMENT, 题目 text, 答案 text, 照片 blob)")));
+            QVERIFY(channel.execute(QStringLiteral("CREATE TABLE [考题信息] (ID INTEGER PRIMARY KEY "
+                                                   "AUTOINCREMENT, 题目 text, 答案 text, 照片 blob)")));
             QVERIFY(BankFixture::insert(channel, 1, QStringLiteral("中国"), QStringLiteral("China")));
         }
         StatementChannel channel;
@@ -192,7 +194,8 @@ private slots:
         QCOMPARE(openBank(channel, bank.file, bank.password).status, BankOpenResult::Created);
         QVERIFY(BankFixture::insert(channel, 3, QStringLiteral("q"), QStringLiteral("a")));
         QCOMPARE(BankFixture::insert(channel, id, QStringLiteral("q2"), QStringLiteral("a2")), accepted);
-        QCOMPARE(channel.query(QStringLiteral("SELECT count(*) FROM [考题信息]")).integer(1), accepted ? 2 : 1);
+        QCOMPARE(channel.query(QStringLiteral("SELECT count(*) FROM [考题信息]")).integer(1),
+                 accepted ? 2 : 1);
         if (accepted)
             QVERIFY(channel.lastInsertId() > 3);
     }

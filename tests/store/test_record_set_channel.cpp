@@ -1,5 +1,4 @@
 #include "bank_fixture.h"
-
 #include "store/question_bank.h"
 #include "store/record_set_channel.h"
 #include "store/statement_channel.h"
@@ -90,8 +89,8 @@ private slots:
         writer.moveNext();
         QVERIFY(writer.setText(QStringLiteral("首拼音"), QStringLiteral("中文也算一个字")));
         QVERIFY(writer.close());
-        QCOMPARE(initialsInOrder(channel), (QStringList{QString(199, QLatin1Char('x')), QString(),
-                                                        QStringLiteral("中文也算一个字")}));
+        QCOMPARE(initialsInOrder(channel),
+                 (QStringList{QString(199, QLatin1Char('x')), QString(), QStringLiteral("中文也算一个字")}));
     }
 
     void failuresReportACause()

@@ -1,5 +1,4 @@
 #include "bank_fixture.h"
-
 #include "store/question_bank.h"
 #include "store/result_lists.h"
 #include "store/result_scan.h"
@@ -48,8 +47,8 @@ private slots:
         QCOMPARE(outcome.appended, 4);
         QVERIFY(outcome.exhausted);
         QCOMPARE(inserted.size(), 1);
-        QCOMPARE(lists.questions.texts(),
-                 (QStringList{QStringLiteral("二"), QStringLiteral("五"), QStringLiteral("九"), QStringLiteral("auto")}));
+        QCOMPARE(lists.questions.texts(), (QStringList{QStringLiteral("二"), QStringLiteral("五"),
+                                                       QStringLiteral("九"), QStringLiteral("auto")}));
         QCOMPARE(lists.questions.value(0), 2);
         QCOMPARE(lists.questions.value(1), 5);
         QCOMPARE(lists.questions.value(2), 9);
@@ -67,7 +66,9 @@ private slots:
 
     void recordWithIdZeroIsListed()
     {
-        insertAll({{3, QStringLiteral("before")}, {0, QStringLiteral("zero")}, {-1, QStringLiteral("minus")},
+        insertAll({{3, QStringLiteral("before")},
+                   {0, QStringLiteral("zero")},
+                   {-1, QStringLiteral("minus")},
                    {7, QStringLiteral("after")}});
         ResultLists lists;
         ResultScan scan(m_channel, lists);
@@ -102,7 +103,8 @@ private slots:
 
     void searchHandsOverItsRecordSet()
     {
-        insertAll({{1, QStringLiteral("apple")}, {2, QStringLiteral("pear")}, {3, QStringLiteral("pineapple")}});
+        insertAll(
+            {{1, QStringLiteral("apple")}, {2, QStringLiteral("pear")}, {3, QStringLiteral("pineapple")}});
         ResultLists lists;
         lists.questions.appendRow(QStringLiteral("old"), 99);
         lists.answers.appendRow(QStringLiteral("old"));
@@ -113,12 +115,13 @@ private slots:
         const ScanOutcome outcome = scan.continueWith(std::move(hits));
         QCOMPARE(outcome.appended, 2);
         QVERIFY(outcome.exhausted);
-        QCOMPARE(lists.questions.texts(), (QStringList{QStringLiteral("apple"), QStringLiteral("pineapple")}));
+        QCOMPARE(lists.questions.texts(),
+                 (QStringList{QStringLiteral("apple"), QStringLiteral("pineapple")}));
         QCOMPARE(lists.questions.value(1), 3);
         QCOMPARE(lists.answers.text(1), QStringLiteral("答pineapple"));
 
-        const ScanOutcome none = scan.continueWith(
-            m_channel.query(QStringLiteral("select * from [考题信息] where 题目 like ?"), {QStringLiteral("%kiwi%")}));
+        const ScanOutcome none = scan.continueWith(m_channel.query(
+            QStringLiteral("select * from [考题信息] where 题目 like ?"), {QStringLiteral("%kiwi%")}));
         QCOMPARE(none.appended, 0);
         QVERIFY(!none.exhausted);
     }

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -77,8 +76,8 @@ private slots:
         QVERIFY(rows >= 150);
         QVERIFY(pictures >= 5);
         QVERIFY(apostrophe && quotes && lineBreak && chinese && english);
-        const bool sameQuestionTwoAnswers =
-            std::any_of(answersOf.cbegin(), answersOf.cend(), [](const QSet<QString> &a) { return a.size() > 1; });
+        const bool sameQuestionTwoAnswers = std::any_of(answersOf.cbegin(), answersOf.cend(),
+                                                        [](const QSet<QString> &a) { return a.size() > 1; });
         QVERIFY(sameQuestionTwoAnswers);
     }
 
@@ -104,8 +103,9 @@ private slots:
             QCOMPARE(openBank(channel, bank, QString::fromUtf16(DefaultBankPassword)).status,
                      BankOpenResult::Created);
             for (int i = 1; i <= 40; ++i)
-                QVERIFY(channel.execute(QStringLiteral("INSERT INTO [考题信息] (ID, 题目, 答案, 照片) VALUES (?, ?, ?, ?)"),
-                                        {i, QStringLiteral("q%1").arg(i), QStringLiteral("a"), QByteArray(20000, 'p')}));
+                QVERIFY(channel.execute(
+                    QStringLiteral("INSERT INTO [考题信息] (ID, 题目, 答案, 照片) VALUES (?, ?, ?, ?)"),
+                    {i, QStringLiteral("q%1").arg(i), QStringLiteral("a"), QByteArray(20000, 'p')}));
             QVERIFY(channel.execute(QStringLiteral("DELETE FROM [考题信息] WHERE ID > 2")));
         }
         const qint64 before = QFileInfo(bank).size();

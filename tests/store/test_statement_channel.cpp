@@ -1,5 +1,4 @@
 #include "bank_fixture.h"
-
 #include "store/question_bank.h"
 #include "store/statement_channel.h"
 
@@ -41,8 +40,9 @@ private slots:
     {
         QFETCH(QString, text);
         QByteArray picture("\x89PNG\r\n\x1a\n\0\0binary", 16);
-        QVERIFY(m_channel.execute(QStringLiteral("INSERT INTO [考题信息] (题目, 答案, 照片) VALUES (?, ?, ?)"),
-                                  {text, QString(text + QStringLiteral("!")), picture}));
+        QVERIFY(
+            m_channel.execute(QStringLiteral("INSERT INTO [考题信息] (题目, 答案, 照片) VALUES (?, ?, ?)"),
+                              {text, QString(text + QStringLiteral("!")), picture}));
         RecordSet row = m_channel.query(QStringLiteral("SELECT * FROM [考题信息] WHERE 题目 = ?"), {text});
         QVERIFY(row.hasRecord());
         QCOMPARE(row.text(2), text);
@@ -54,10 +54,10 @@ private slots:
 
     void nullAndEmptyPictureReadEmpty()
     {
-        QVERIFY(m_channel.execute(QStringLiteral("INSERT INTO [考题信息] (ID, 题目, 照片) VALUES (1, 'a', ?)"),
-                                  {QVariant()}));
-        QVERIFY(m_channel.execute(QStringLiteral("INSERT INTO [考题信息] (ID, 题目, 照片) VALUES (2, 'b', ?)"),
-                                  {QByteArray()}));
+        QVERIFY(m_channel.execute(
+            QStringLiteral("INSERT INTO [考题信息] (ID, 题目, 照片) VALUES (1, 'a', ?)"), {QVariant()}));
+        QVERIFY(m_channel.execute(
+            QStringLiteral("INSERT INTO [考题信息] (ID, 题目, 照片) VALUES (2, 'b', ?)"), {QByteArray()}));
         RecordSet rows = m_channel.query(QStringLiteral("SELECT ID, typeof(照片), 照片 FROM [考题信息]"));
         QCOMPARE(rows.text(2), QStringLiteral("null"));
         QVERIFY(rows.bytes(3).isEmpty());
@@ -68,7 +68,8 @@ private slots:
 
     void likeKeepsWildcardsAndIgnoresAsciiCase()
     {
-        for (const QString &q : {QStringLiteral("Apple pie"), QStringLiteral("apple_tree"), QStringLiteral("苹果")})
+        for (const QString &q :
+             {QStringLiteral("Apple pie"), QStringLiteral("apple_tree"), QStringLiteral("苹果")})
             QVERIFY(BankFixture::insert(m_channel, QVariant(), q, QString()));
         RecordSet rows = m_channel.query(QStringLiteral("SELECT count(*) FROM [考题信息] WHERE 题目 LIKE ?"),
                                          {QStringLiteral("%APPLE_%")});

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
-
 #include <functional>
 #include <map>
 
@@ -151,11 +150,16 @@ using Painter = std::function<void(QPainter &)>;
 const std::map<QString, Painter> &painters()
 {
     static const std::map<QString, Painter> all{
-        {QStringLiteral("right-triangle"), rightTriangle}, {QStringLiteral("circle"), circle},
-        {QStringLiteral("parabola"), parabola},             {QStringLiteral("sine-wave"), sineWave},
-        {QStringLiteral("series-circuit"), seriesCircuit},  {QStringLiteral("water-molecule"), waterMolecule},
-        {QStringLiteral("bar-chart"), barChart},            {QStringLiteral("cube"), cube},
-        {QStringLiteral("lever"), lever},                   {QStringLiteral("compass"), compass},
+        {QStringLiteral("right-triangle"), rightTriangle},
+        {QStringLiteral("circle"), circle},
+        {QStringLiteral("parabola"), parabola},
+        {QStringLiteral("sine-wave"), sineWave},
+        {QStringLiteral("series-circuit"), seriesCircuit},
+        {QStringLiteral("water-molecule"), waterMolecule},
+        {QStringLiteral("bar-chart"), barChart},
+        {QStringLiteral("cube"), cube},
+        {QStringLiteral("lever"), lever},
+        {QStringLiteral("compass"), compass},
     };
     return all;
 }

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-
 #include <cstdio>
 
 using namespace yz;
@@ -115,7 +114,8 @@ int create(const QString &source, const QString &bank)
     bool ok = openExisting(channel, bank) && channel.execute(QStringLiteral("BEGIN"));
     for (int i = 0; ok && i < questions.size(); ++i) {
         const ys::SampleQuestion &q = questions.at(i);
-        const QVariant picture = q.picture.isEmpty() ? QVariant(QByteArray()) : QVariant(ys::drawDiagram(q.picture));
+        const QVariant picture =
+            q.picture.isEmpty() ? QVariant(QByteArray()) : QVariant(ys::drawDiagram(q.picture));
         ok = channel.execute(QStringLiteral("INSERT INTO [考题信息] (ID, 题目, 答案, 照片, 首拼音) "
                                             "VALUES (?, ?, ?, ?, '')"),
                              {i + 1, q.question, q.answer, picture});
