@@ -4,6 +4,7 @@
 #include "store/sqlite_api.h"
 
 #include <QRegularExpression>
+#include <cstring>
 
 namespace yz {
 
@@ -45,14 +46,26 @@ bool RecordSetChannel::connect(const QString &file, const QString &password)
 
 bool RecordSetChannel::step(sqlite3_stmt *statement)
 {
+    // The statement stays on its row while the record is current, so setText can see
+    // what the record holds.
     const int rc = sqlite3_step(statement);
     m_onRecord = rc == SQLITE_ROW;
-    if (m_onRecord)
+    if (m_onRecord) {
         m_rowid = sqlite3_column_int64(statement, 0);
-    else if (rc != SQLITE_DONE)
-        m_lastError = sqlite::message(m_db, rc);
-    sqlite3_reset(statement);
+        m_current = statement;
+    } else {
+        sqlite3_reset(statement);
+        if (rc != SQLITE_DONE)
+            m_lastError = sqlite::message(m_db, rc);
+    }
     return m_onRecord;
+}
+
+void RecordSetChannel::leaveRecord()
+{
+    if (m_current)
+        sqlite3_reset(m_current);
+    m_current = nullptr;
 }
 
 bool RecordSetChannel::openTable(const QString &table)
@@ -82,8 +95,9 @@ bool RecordSetChannel::openTable(const QString &table)
         return false;
     }
 
-    const QByteArray first = "SELECT rowid FROM " + name + " ORDER BY rowid LIMIT 1";
-    const QByteArray next = "SELECT rowid FROM " + name + " WHERE rowid > ?1 ORDER BY rowid LIMIT 1";
+    // Stepping by key, one record at a time, keeps the walk exact while rows are rewritten.
+    const QByteArray first = "SELECT rowid, * FROM " + name + " ORDER BY rowid LIMIT 1";
+    const QByteArray next = "SELECT rowid, * FROM " + name + " WHERE rowid > ?1 ORDER BY rowid LIMIT 1";
     int rc = sqlite3_prepare_v2(m_db, first.constData(), -1, &m_first, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(m_db, next.constData(), -1, &m_next, nullptr);
@@ -103,9 +117,11 @@ bool RecordSetChannel::openTable(const QString &table)
 
 bool RecordSetChannel::moveFirst()
 {
-    if (!m_open || !storePending())
+    if (!m_open)
         return false;
-    return step(m_first);
+    const bool stored = !m_onRecord || storePending();
+    leaveRecord();
+    return step(m_first) && stored;
 }
 
 bool RecordSetChannel::moveNext()
@@ -113,6 +129,7 @@ bool RecordSetChannel::moveNext()
     if (!m_open || !m_onRecord)
         return false;
     storePending();
+    leaveRecord();
     sqlite3_bind_int64(m_next, 1, m_rowid);
     return step(m_next);
 }
@@ -131,7 +148,17 @@ bool RecordSetChannel::setText(const QString &column, const QString &value)
             m_lastError = QStringLiteral("内容超出字段长度：") + c.name;
             return false;
         }
-        m_pending.insert(i, value);
+        // Most starts write back what is already there; an unchanged value costs no write.
+        const QByteArray text = value.toUtf8();
+        const int at = i + 1; // after the rowid
+        const bool same = sqlite3_column_type(m_current, at) == SQLITE_TEXT &&
+                          sqlite3_column_bytes(m_current, at) == text.size() &&
+                          std::memcmp(sqlite3_column_text(m_current, at), text.constData(),
+                                      static_cast<size_t>(text.size())) == 0;
+        if (same)
+            m_pending.remove(i);
+        else
+            m_pending.insert(i, value);
         return true;
     }
     m_lastError = QStringLiteral("没有这个字段：") + column;
@@ -178,6 +205,7 @@ bool RecordSetChannel::close()
         return true;
     bool ok = m_onRecord ? storePending() : true;
     m_pending.clear();
+    leaveRecord();
     finalizeAll();
     const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

@@ -48,6 +48,7 @@ private:
     };
 
     bool step(sqlite3_stmt *statement);
+    void leaveRecord();
     bool storePending();
     void finalizeAll();
 
@@ -60,6 +61,7 @@ private:
     QHash<int, QString> m_pending; // column index → value
     sqlite3_stmt *m_first = nullptr;
     sqlite3_stmt *m_next = nullptr;
+    sqlite3_stmt *m_current = nullptr; // the one standing on the current record
     QString m_lastError;
 };
 

@@ -93,6 +93,34 @@ private slots:
                  (QStringList{QString(199, QLatin1Char('x')), QString(), QStringLiteral("中文也算一个字")}));
     }
 
+    void unchangedValuesLeaveTheFileAlone()
+    {
+        BankFixture bank;
+        StatementChannel channel;
+        QCOMPARE(openBank(channel, bank.file, bank.password).status, BankOpenResult::Created);
+        for (int id = 1; id <= 3; ++id)
+            QVERIFY(BankFixture::insert(channel, id, QString(), QString()));
+        const auto writeAll = [&](const QStringList &values) {
+            RecordSetChannel writer;
+            QVERIFY(writer.connect(bank.file, bank.password));
+            QVERIFY(writer.openTable(QuestionBank::table()));
+            for (const QString &v : values) {
+                QVERIFY(writer.setText(QStringLiteral("首拼音"), v));
+                writer.moveNext();
+            }
+            QVERIFY(writer.close());
+        };
+        const QStringList values{QStringLiteral("zg"), QString(QLatin1String("")), QStringLiteral("abc")};
+        writeAll(values);
+        const QByteArray written = bank.bytes();
+        writeAll(values);
+        QCOMPARE(bank.bytes(), written);
+        writeAll({QStringLiteral("zg"), QStringLiteral("new"), QStringLiteral("abc")});
+        QVERIFY(bank.bytes() != written);
+        QCOMPARE(initialsInOrder(channel),
+                 (QStringList{QStringLiteral("zg"), QStringLiteral("new"), QStringLiteral("abc")}));
+    }
+
     void failuresReportACause()
     {
         BankFixture bank;
