@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace yz {
 
@@ -99,12 +100,21 @@ public:
 
     void showAt(const QPoint &point, const QString &html)
     {
+        // The text view lays its text out to its own width, so the natural width of the text is
+        // measured on a separate document, and the view is then told to wrap at exactly that.
+        QTextDocument measure;
+        measure.setDefaultFont(browser->font());
+        measure.setDocumentMargin(browser->document()->documentMargin());
+        measure.addResource(QTextDocument::ImageResource, QUrl(tipImageSource(2)), pictureIcon());
+        measure.setHtml(html);
+        measure.setTextWidth(-1);
+        const int width = static_cast<int>(std::ceil(std::min<qreal>(measure.idealWidth(), kMaxTextWidth)));
+        measure.setTextWidth(width);
+        const QSize textSize =
+            QSize(width, static_cast<int>(std::ceil(measure.size().height()))) + QSize(2, 2);
+        browser->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        browser->setLineWrapColumnOrWidth(width);
         browser->setHtml(html);
-        QTextDocument *document = browser->document();
-        document->setTextWidth(-1);
-        const qreal ideal = document->idealWidth();
-        document->setTextWidth(std::min<qreal>(ideal, kMaxTextWidth));
-        const QSize textSize = document->size().toSize() + QSize(2, 2);
 
         const QScreen *screen = QGuiApplication::screenAt(point);
         if (!screen) {
