@@ -1,5 +1,10 @@
 #include "app/program.h"
 
+#include "search/initials_list.h"
+#include "search/record_browser.h"
+#include "search/search_engine.h"
+
+#include <QAction>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -22,6 +27,12 @@ Program::Program(Services s)
     };
     results.attachModels();
     window.closeGuard = [this] { return !confirmClose(); };
+    QObject::connect(window.menuItemByCaption(QStringLiteral("退出系统")), &QAction::triggered, &window,
+                     [this] { confirmClose(); });
+
+    browser = std::make_unique<RecordBrowser>(*this);
+    search = std::make_unique<SearchEngine>(*this, *browser);
+    initialsList = std::make_unique<InitialsList>(*this, *browser);
 }
 
 Program::~Program() = default;

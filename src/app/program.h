@@ -14,6 +14,10 @@
 
 namespace yz {
 
+class InitialsList;
+class RecordBrowser;
+class SearchEngine;
+
 // One running copy of the program: the main window, its connections to the bank and the
 // objects of each area that act on it. Areas get this object and keep references to the
 // pieces they use; they own no state that the controls do not already show.
@@ -43,6 +47,11 @@ public:
     // Every way out comes here: always-on-top off, then the question. True when the
     // user chose to stay (the process has not ended).
     bool confirmClose();
+
+    // Search and browsing: record display and navigation, search as you type, initials.
+    std::unique_ptr<RecordBrowser> browser;
+    std::unique_ptr<SearchEngine> search;
+    std::unique_ptr<InitialsList> initialsList;
 
     // The operations of the areas, attached in the constructor.
     struct Areas;

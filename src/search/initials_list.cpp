@@ -1,0 +1,39 @@
+#include "search/initials_list.h"
+
+#include "app/program.h"
+#include "search/record_browser.h"
+#include "store/bank_password.h"
+#include "store/pinyin_initials.h"
+#include "store/question_bank.h"
+
+namespace yz {
+
+InitialsList::InitialsList(Program &program, RecordBrowser &browser) : m_program(program), m_browser(browser)
+{
+    connect(&m_program.window, &MainWindow::firstActivated, this, [this] { refreshInitials(); });
+}
+
+void InitialsList::buildInitialsList()
+{
+    const QStringList &questions = m_program.lists.questions.texts();
+    QStringList initials;
+    initials.reserve(questions.size());
+    for (const QString &question : questions)
+        initials.append(pinyinInitials(QStringView(question)));
+    m_program.lists.initials.setRows(std::move(initials));
+    m_browser.selectRow(m_browser.selectedRow());
+}
+
+InitialsRefreshResult InitialsList::refreshInitials()
+{
+    buildInitialsList();
+    const ResultListModel &questions = m_program.lists.questions;
+    QList<qint64> ids;
+    ids.reserve(questions.rowCount());
+    for (int row = 0; row < questions.rowCount(); ++row)
+        ids.append(questions.value(row));
+    return refreshStoredInitials(QuestionBank::file(m_program.services.folder), bankPassword(m_program.settings),
+                                 ids, m_program.lists.initials.texts());
+}
+
+} // namespace yz

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "search/search_query.h"
+
+#include <QObject>
+
+namespace yz {
+
+class Program;
+class RecordBrowser;
+
+// Search as you type: the query box, the three search switches, the keyword-length rule and
+// the search itself. Every qualifying change of the query text runs one search, queued so
+// that it never runs inside the change handler.
+class SearchEngine : public QObject {
+    Q_OBJECT
+public:
+    SearchEngine(Program &program, RecordBrowser &browser);
+
+    // One query over the whole bank for the current mode; the hits replace the lists and the
+    // first of them is shown.
+    void runSearch();
+
+    // The state the switches show.
+    SearchMode mode() const;
+    void setQuestionMode();
+    void setPinyinMode();
+    void setAnswersOnly(bool on);
+
+    // The five keyword-length menu items and start-up: 4, 6, 8, 10 or 0 (any other value is
+    // ignored). Stores the value, moves the tick and makes it the rule.
+    void setKeywordLength(int minimum);
+    // The rule in force, read from the hidden label that holds it.
+    int keywordLength() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void queryTextChanged(const QString &text);
+    void emptyQueryBox();
+    void showModeState(SearchMode mode);
+    void connectSwitches();
+    void connectKeywordLengths();
+    void connectQueryBox();
+
+    Program &m_program;
+    RecordBrowser &m_browser;
+};
+
+} // namespace yz
