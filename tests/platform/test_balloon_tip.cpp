@@ -116,6 +116,9 @@ private slots:
         // Runs of spaces between the links are kept, not folded into one.
         QVERIFY(document->toPlainText().contains(u"【题目列表】   阅读题目  阅读全题  关闭气泡提示"_s));
 
+        // The balloon is as wide as its text: the header with its links stays on one line.
+        QCOMPARE(pointOfText(browser, u"关闭气泡提示"_s).y(), pointOfText(browser, u"【题目列表】"_s).y());
+
         // The rule is red, the question green.
         bool redRule = false;
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
