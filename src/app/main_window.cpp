@@ -211,8 +211,8 @@ void MainWindow::createControls()
     气球提示框2 = new BalloonTip(this);
     气球提示框2->setObjectName(QStringLiteral("气球提示框2"));
 
-    for (QWidget *hidden : std::initializer_list<QWidget *>{版本, 标签3, 编辑框1, 编辑框2, 透明标签1, 选择框2, 按钮2,
-                                                           按钮6, 按钮1, 按钮_查询, 超级列表框1})
+    for (QWidget *hidden : std::initializer_list<QWidget *>{版本, 标签3, 编辑框1, 编辑框2, 透明标签1, 选择框2,
+                                                            按钮2, 按钮6, 按钮1, 按钮_查询, 超级列表框1})
         hidden->hide();
 
     // The search button is the window's default button: Enter in the query box presses it.

@@ -4,7 +4,6 @@
 
 #include <QMainWindow>
 #include <QPoint>
-
 #include <functional>
 
 class QCheckBox;

@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
-
 #include <array>
 
 namespace yz {

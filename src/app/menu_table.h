@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-
 #include <span>
 #include <string_view>
 
@@ -18,8 +17,8 @@ namespace yz {
 // is the '/'-joined path of captions of the menu that holds it ("风格/背景颜色/题目编辑框").
 struct MenuRow {
     enum Kind : unsigned char {
-        SubMenu,     // a (sub-)menu; top-level menus have an empty parent
-        Item,        // a plain or checkable item
+        SubMenu, // a (sub-)menu; top-level menus have an empty parent
+        Item,    // a plain or checkable item
         Separator,
         ColourItems, // the eight colour items of one colour target (arg = target index)
         FontSizes,   // the twelve size items, "四号" ticked

@@ -13,7 +13,7 @@ class MainWindow;
 // and are handed in by whoever wires the window together; a step whose operation has not
 // been handed in does nothing.
 struct StoredSettingsOperations {
-    std::function<void(bool simple)> startInInterfaceMode; // StartInSimpleMode / StartInFullMode
+    std::function<void(bool simple)> startInInterfaceMode;          // StartInSimpleMode / StartInFullMode
     std::function<void(ColourTarget, int colourIndex)> applyColour; // the colour menu items' operation
     std::function<void(int sizeIndex)> setFontSize;                 // the size menu items' operation
     std::function<void(int minimum)> setKeywordLength;              // SetKeywordLength

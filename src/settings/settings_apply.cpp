@@ -43,7 +43,8 @@ void applyStored(const Settings &settings, StoredSettingsTarget &target)
         target.applyInterfaceMode(full == 0);
 
     // 2. Translation.
-    if (const int on = matchPair(read(settings, k::Translation), k::TranslationOn, k::TranslationOff); on >= 0)
+    if (const int on = matchPair(read(settings, k::Translation), k::TranslationOn, k::TranslationOff);
+        on >= 0)
         target.applyTranslation(on == 1);
 
     // 3. Record tip ("假" is compared first).
@@ -83,7 +84,8 @@ void applyStored(const Settings &settings, StoredSettingsTarget &target)
         target.applyEditMode(readOnly == 1);
 
     // 8. Entry lock: "是" locks, "非" unlocks; nothing else (not even "否") counts.
-    if (const int locked = matchPair(read(settings, k::EntryLock), k::EntryLocked, k::EntryUnlocked); locked >= 0)
+    if (const int locked = matchPair(read(settings, k::EntryLock), k::EntryLocked, k::EntryUnlocked);
+        locked >= 0)
         target.applyEntryLock(locked == 1);
 
     // 9. The keyword-length text as read becomes the rule the search goes by.

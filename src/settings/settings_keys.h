@@ -6,7 +6,6 @@
 // the size names and keyword-length captions as the captions of their menu items.
 
 #include <QString>
-
 #include <array>
 #include <string_view>
 
@@ -95,8 +94,8 @@ inline constexpr std::array<PaletteColour, ColourCount> Palette{{
 constexpr unsigned colourValue(int colourIndex)
 {
     const PaletteColour &c = Palette[static_cast<std::size_t>(colourIndex)];
-    return static_cast<unsigned>(c.red) | (static_cast<unsigned>(c.green) << 8)
-           | (static_cast<unsigned>(c.blue) << 16);
+    return static_cast<unsigned>(c.red) | (static_cast<unsigned>(c.green) << 8) |
+           (static_cast<unsigned>(c.blue) << 16);
 }
 
 struct ColourTargetRow {
@@ -109,21 +108,53 @@ struct ColourTargetRow {
 };
 
 inline constexpr std::array<ColourTargetRow, ColourTargetCount> ColourRows{{
-    {ColourTarget::QuestionBoxBackground, u"编辑框题目背景颜色", u"背景颜色", u"题目编辑框", Black,
+    {ColourTarget::QuestionBoxBackground,
+     u"编辑框题目背景颜色",
+     u"背景颜色",
+     u"题目编辑框",
+     Black,
      {u"白色", u"黑色", u"红色", u"黄色", u"绿色", u"蓝色", u"紫色", u"橙色"}},
-    {ColourTarget::AnswerBoxBackground, u"编辑框答案背景颜色", u"背景颜色", u"答案编辑框", Black,
+    {ColourTarget::AnswerBoxBackground,
+     u"编辑框答案背景颜色",
+     u"背景颜色",
+     u"答案编辑框",
+     Black,
      {u"白色色", u"黑色色", u"红色色", u"黄色色", u"绿色色", u"蓝色色", u"紫色色", u"橙色色"}},
-    {ColourTarget::QuestionListBackground, u"题目列表框背景颜色", u"背景颜色", u"题目列表框", Black,
+    {ColourTarget::QuestionListBackground,
+     u"题目列表框背景颜色",
+     u"背景颜色",
+     u"题目列表框",
+     Black,
      {u"白的", u"黑的", u"红的", u"黄的", u"绿的", u"蓝的", u"紫的", u"橙的"}},
-    {ColourTarget::AnswerListBackground, u"答案列表框背景颜色", u"背景颜色", u"答案列表框", Black,
+    {ColourTarget::AnswerListBackground,
+     u"答案列表框背景颜色",
+     u"背景颜色",
+     u"答案列表框",
+     Black,
      {u"白白", u"黑黑", u"红红", u"黄黄", u"绿绿", u"蓝蓝", u"紫紫", u"橙橙"}},
-    {ColourTarget::QuestionBoxText, u"编辑框题目字体颜色", u"字体颜色", u"编辑框题目", Green,
+    {ColourTarget::QuestionBoxText,
+     u"编辑框题目字体颜色",
+     u"字体颜色",
+     u"编辑框题目",
+     Green,
      {u"色白", u"色黑", u"色红", u"色黄", u"色绿", u"色蓝", u"色紫", u"色橙"}},
-    {ColourTarget::AnswerBoxText, u"编辑框答案字体颜色", u"字体颜色", u"编辑框答案", Yellow,
+    {ColourTarget::AnswerBoxText,
+     u"编辑框答案字体颜色",
+     u"字体颜色",
+     u"编辑框答案",
+     Yellow,
      {u"色色白", u"色色黑", u"色色红", u"色色黄", u"色色绿", u"色色蓝", u"色色紫", u"色色橙"}},
-    {ColourTarget::QuestionListText, u"列表框题目字体颜色", u"字体颜色", u"列表框题目", Green,
+    {ColourTarget::QuestionListText,
+     u"列表框题目字体颜色",
+     u"字体颜色",
+     u"列表框题目",
+     Green,
      {u"是白", u"是黑", u"是红", u"是黄", u"是绿", u"是蓝", u"是紫", u"是橙"}},
-    {ColourTarget::AnswerListText, u"列表框答案字体颜色", u"字体颜色", u"列表框答案", Yellow,
+    {ColourTarget::AnswerListText,
+     u"列表框答案字体颜色",
+     u"字体颜色",
+     u"列表框答案",
+     Yellow,
      {u"白", u"黑", u"红", u"黄", u"绿", u"蓝", u"紫", u"橙"}},
 }};
 

@@ -99,8 +99,8 @@ void walkMenu(const QMenu *menu, const QString &path, QStringList &out)
             s << QStringLiteral("hidden");
         else if (!a->isEnabled())
             s << QStringLiteral("disabled");
-        out << itemPath + QLatin1Char('|') + a->shortcut().toString(QKeySequence::PortableText)
-                   + QLatin1Char('|') + s.join(QLatin1Char(','));
+        out << itemPath + QLatin1Char('|') + a->shortcut().toString(QKeySequence::PortableText) +
+                   QLatin1Char('|') + s.join(QLatin1Char(','));
         if (a->menu())
             walkMenu(a->menu(), itemPath, out);
     }
@@ -370,29 +370,52 @@ void TestMainWindow::everyControlIsAMember()
 {
     MainWindow w;
     const QList<std::pair<QWidget *, QString>> members{
-        {w.标签1, u"标签1"_qs},           {w.编辑框_题目, u"编辑框_题目"_qs},
-        {w.按钮_添加信息, u"按钮_添加信息"_qs}, {w.按钮_修改信息, u"按钮_修改信息"_qs},
-        {w.标签8, u"标签8"_qs},           {w.编辑框_答案, u"编辑框_答案"_qs},
-        {w.按钮_添加照片, u"按钮_添加照片"_qs}, {w.列表框1, u"列表框1"_qs},
-        {w.列表框2, u"列表框2"_qs},       {w.列表框3, u"列表框3"_qs},
-        {w.选择框1, u"选择框1"_qs},       {w.选择框4, u"选择框4"_qs},
-        {w.选择框3, u"选择框3"_qs},       {w.标签9, u"标签9"_qs},
-        {w.编辑框_查询, u"编辑框_查询"_qs}, {w.标签2, u"标签2"_qs},
-        {w.按钮_上一条, u"按钮_上一条"_qs}, {w.按钮_下一条, u"按钮_下一条"_qs},
-        {w.按钮3, u"按钮3"_qs},           {w.按钮7, u"按钮7"_qs},
-        {w.按钮_显示信息, u"按钮_显示信息"_qs}, {w.按钮_删除, u"按钮_删除"_qs},
-        {w.按钮_复制, u"按钮_复制"_qs},   {w.按钮5, u"按钮5"_qs},
-        {w.选择框6, u"选择框6"_qs},       {w.选择框5, u"选择框5"_qs},
-        {w.按钮4, u"按钮4"_qs},           {w.图片框1, u"图片框1"_qs},
-        {w.图片框2, u"图片框2"_qs},       {w.图片框3, u"图片框3"_qs},
-        {w.图片框4, u"图片框4"_qs},       {w.图片框5, u"图片框5"_qs},
-        {w.图片框6, u"图片框6"_qs},       {w.图片框7, u"图片框7"_qs},
-        {w.超文本浏览框2, u"超文本浏览框2"_qs}, {w.版本, u"版本"_qs},
-        {w.标签3, u"标签3"_qs},           {w.编辑框1, u"编辑框1"_qs},
-        {w.编辑框2, u"编辑框2"_qs},       {w.透明标签1, u"透明标签1"_qs},
-        {w.选择框2, u"选择框2"_qs},       {w.按钮2, u"按钮2"_qs},
-        {w.按钮6, u"按钮6"_qs},           {w.按钮1, u"按钮1"_qs},
-        {w.按钮_查询, u"按钮_查询"_qs},   {w.超级列表框1, u"超级列表框1"_qs},
+        {w.标签1, u"标签1"_qs},
+        {w.编辑框_题目, u"编辑框_题目"_qs},
+        {w.按钮_添加信息, u"按钮_添加信息"_qs},
+        {w.按钮_修改信息, u"按钮_修改信息"_qs},
+        {w.标签8, u"标签8"_qs},
+        {w.编辑框_答案, u"编辑框_答案"_qs},
+        {w.按钮_添加照片, u"按钮_添加照片"_qs},
+        {w.列表框1, u"列表框1"_qs},
+        {w.列表框2, u"列表框2"_qs},
+        {w.列表框3, u"列表框3"_qs},
+        {w.选择框1, u"选择框1"_qs},
+        {w.选择框4, u"选择框4"_qs},
+        {w.选择框3, u"选择框3"_qs},
+        {w.标签9, u"标签9"_qs},
+        {w.编辑框_查询, u"编辑框_查询"_qs},
+        {w.标签2, u"标签2"_qs},
+        {w.按钮_上一条, u"按钮_上一条"_qs},
+        {w.按钮_下一条, u"按钮_下一条"_qs},
+        {w.按钮3, u"按钮3"_qs},
+        {w.按钮7, u"按钮7"_qs},
+        {w.按钮_显示信息, u"按钮_显示信息"_qs},
+        {w.按钮_删除, u"按钮_删除"_qs},
+        {w.按钮_复制, u"按钮_复制"_qs},
+        {w.按钮5, u"按钮5"_qs},
+        {w.选择框6, u"选择框6"_qs},
+        {w.选择框5, u"选择框5"_qs},
+        {w.按钮4, u"按钮4"_qs},
+        {w.图片框1, u"图片框1"_qs},
+        {w.图片框2, u"图片框2"_qs},
+        {w.图片框3, u"图片框3"_qs},
+        {w.图片框4, u"图片框4"_qs},
+        {w.图片框5, u"图片框5"_qs},
+        {w.图片框6, u"图片框6"_qs},
+        {w.图片框7, u"图片框7"_qs},
+        {w.超文本浏览框2, u"超文本浏览框2"_qs},
+        {w.版本, u"版本"_qs},
+        {w.标签3, u"标签3"_qs},
+        {w.编辑框1, u"编辑框1"_qs},
+        {w.编辑框2, u"编辑框2"_qs},
+        {w.透明标签1, u"透明标签1"_qs},
+        {w.选择框2, u"选择框2"_qs},
+        {w.按钮2, u"按钮2"_qs},
+        {w.按钮6, u"按钮6"_qs},
+        {w.按钮1, u"按钮1"_qs},
+        {w.按钮_查询, u"按钮_查询"_qs},
+        {w.超级列表框1, u"超级列表框1"_qs},
     };
     QSet<QWidget *> seen;
     for (const auto &[widget, name] : members) {
@@ -404,8 +427,9 @@ void TestMainWindow::everyControlIsAMember()
     QCOMPARE(seen.size(), 46);
 
     // The three tip components, each its own.
-    const QList<std::pair<BalloonTip *, QString>> tips{
-        {w.气球提示框1, u"气球提示框1"_qs}, {w.汽球提示框1, u"汽球提示框1"_qs}, {w.气球提示框2, u"气球提示框2"_qs}};
+    const QList<std::pair<BalloonTip *, QString>> tips{{w.气球提示框1, u"气球提示框1"_qs},
+                                                       {w.汽球提示框1, u"汽球提示框1"_qs},
+                                                       {w.气球提示框2, u"气球提示框2"_qs}};
     for (const auto &[tip, name] : tips) {
         QVERIFY2(tip, qPrintable(name));
         QCOMPARE(tip->objectName(), name);
@@ -598,10 +622,10 @@ void TestMainWindow::designedLook()
         QVERIFY(!list->font().bold());
     }
     // Without the Windows faces the designed names resolve to installed CJK faces.
-    QVERIFY(QFontInfo(w.编辑框_题目->font()).family().contains(u"CJK"_qs)
-            || QFontInfo(w.编辑框_题目->font()).family() == u"黑体"_qs);
-    QVERIFY(QFontInfo(w.列表框1->font()).family().contains(u"CJK"_qs)
-            || QFontInfo(w.列表框1->font()).family() == u"宋体"_qs);
+    QVERIFY(QFontInfo(w.编辑框_题目->font()).family().contains(u"CJK"_qs) ||
+            QFontInfo(w.编辑框_题目->font()).family() == u"黑体"_qs);
+    QVERIFY(QFontInfo(w.列表框1->font()).family().contains(u"CJK"_qs) ||
+            QFontInfo(w.列表框1->font()).family() == u"宋体"_qs);
 
     QVERIFY(w.列表框1->uniformItemSizes());
     QVERIFY(w.列表框2->uniformItemSizes());

@@ -19,7 +19,10 @@ public:
     // Like the real colour, size and keyword operations, optionally write the word back.
     const Settings *writeBack = nullptr;
 
-    void applyInterfaceMode(bool simple) override { calls << u"mode:"_qs + (simple ? u"simple"_qs : u"full"_qs); }
+    void applyInterfaceMode(bool simple) override
+    {
+        calls << u"mode:"_qs + (simple ? u"simple"_qs : u"full"_qs);
+    }
     void applyTranslation(bool on) override { calls << u"translation:"_qs + onOff(on); }
     void applyRecordTip(bool on) override { calls << u"tip:"_qs + onOff(on); }
     void applyColour(ColourTarget target, int colourIndex) override
@@ -35,7 +38,8 @@ public:
     {
         calls << u"size:%1"_qs.arg(sizeIndex);
         if (writeBack)
-            writeBack->writeValue(u"字体大小设置"_qs, u"字体"_qs, toQString(FontSizes[std::size_t(sizeIndex)].name));
+            writeBack->writeValue(u"字体大小设置"_qs, u"字体"_qs,
+                                  toQString(FontSizes[std::size_t(sizeIndex)].name));
     }
     void applyKeywordLength(int minimum) override
     {
@@ -43,7 +47,10 @@ public:
         if (writeBack)
             writeBack->writeValue(u"关键字的长度"_qs, u"长度"_qs, QString::number(minimum));
     }
-    void applyEditMode(bool readOnly) override { calls << u"edit:"_qs + (readOnly ? u"readonly"_qs : u"write"_qs); }
+    void applyEditMode(bool readOnly) override
+    {
+        calls << u"edit:"_qs + (readOnly ? u"readonly"_qs : u"write"_qs);
+    }
     void applyEntryLock(bool locked) override { calls << u"entrylock:"_qs + onOff(locked); }
     void setKeywordLengthLabel(const QString &text) override { calls << u"label:"_qs + text; }
 
@@ -144,14 +151,22 @@ void TestApplyStored::everyColourWordOfEveryRow()
     auto word = [&](int row, int colour) -> QString {
         const QString s = stems.at(colour);
         switch (row) {
-        case 0: return s + u"色"_qs;
-        case 1: return s + u"色色"_qs;
-        case 2: return s + u"的"_qs;
-        case 3: return s + s;
-        case 4: return u"色"_qs + s;
-        case 5: return u"色色"_qs + s;
-        case 6: return u"是"_qs + s;
-        default: return s;
+        case 0:
+            return s + u"色"_qs;
+        case 1:
+            return s + u"色色"_qs;
+        case 2:
+            return s + u"的"_qs;
+        case 3:
+            return s + s;
+        case 4:
+            return u"色"_qs + s;
+        case 5:
+            return u"色色"_qs + s;
+        case 6:
+            return u"是"_qs + s;
+        default:
+            return s;
         }
     };
 
@@ -190,9 +205,9 @@ void TestApplyStored::stepsRunInOrder()
     RecordingTarget target;
     settings.applyStored(target);
     const QStringList expected{
-        u"mode:full"_qs,   u"translation:on"_qs, u"tip:off"_qs,      u"colour:0:0"_qs,   u"colour:2:5"_qs,
-        u"colour:7:7"_qs,  u"size:5"_qs,         u"keyword:6"_qs,    u"edit:readonly"_qs, u"entrylock:on"_qs,
-        u"label:6"_qs,
+        u"mode:full"_qs,     u"translation:on"_qs, u"tip:off"_qs, u"colour:0:0"_qs,
+        u"colour:2:5"_qs,    u"colour:7:7"_qs,     u"size:5"_qs,  u"keyword:6"_qs,
+        u"edit:readonly"_qs, u"entrylock:on"_qs,   u"label:6"_qs,
     };
     QCOMPARE(target.calls, expected);
 }

@@ -53,13 +53,25 @@ Snapshot snapshot(const MainWindow &w)
 }
 
 // Which change of the designed state a stored value should bring.
-enum Change { None, TranslationOn, TranslationOff, TipOff, TipOn, ReadOnly, Writable, Locked, Unlocked, Label };
+enum Change {
+    None,
+    TranslationOn,
+    TranslationOff,
+    TipOff,
+    TipOn,
+    ReadOnly,
+    Writable,
+    Locked,
+    Unlocked,
+    Label
+};
 
 // The state a fresh window is designed with.
 Snapshot designed()
 {
-    return Snapshot{{false, false}, {true, true, true, true}, true, true, false, true, false, false, false,
-                    true, true, QString()};
+    return Snapshot{
+        {false, false}, {true, true, true, true}, true, true, false, true, false, false, false, true, true,
+        QString()};
 }
 
 struct Calls {
@@ -119,7 +131,8 @@ void TestApplyStoredWindow::directSteps_data()
     QTest::newRow("是 locks") << u"禁止编辑"_qs << u"禁止"_qs << u"是"_qs << int(Locked);
     QTest::newRow("非 unlocks") << u"禁止编辑"_qs << u"禁止"_qs << u"非"_qs << int(Unlocked);
     QTest::newRow("否 is ignored") << u"禁止编辑"_qs << u"禁止"_qs << u"否"_qs << int(None);
-    QTest::newRow("word of row 1 under row 2") << u"编辑框答案背景颜色"_qs << u"颜色"_qs << u"紫色"_qs << int(None);
+    QTest::newRow("word of row 1 under row 2")
+        << u"编辑框答案背景颜色"_qs << u"颜色"_qs << u"紫色"_qs << int(None);
     QTest::newRow("unknown keyword length") << u"关键字的长度"_qs << u"长度"_qs << u"3"_qs << int(Label);
 }
 
@@ -154,7 +167,8 @@ void TestApplyStoredWindow::directSteps()
         expected.translationTicks[0] = expected.translationTicks[1] = true;
         break;
     case TranslationOff:
-        std::fill(std::begin(expected.translationItemsEnabled), std::end(expected.translationItemsEnabled), false);
+        std::fill(std::begin(expected.translationItemsEnabled), std::end(expected.translationItemsEnabled),
+                  false);
         break;
     case TipOff:
         expected.tipItem = expected.tipBox = false;
@@ -221,8 +235,8 @@ void TestApplyStoredWindow::operationsAreHandedOver()
     Calls calls;
     MainWindowSettingsTarget target(w, calls.operations());
     settings.applyStored(target);
-    QCOMPARE(calls.log, (QStringList{u"mode:1"_qs, u"colour:3:7"_qs, u"colour:4:5"_qs, u"size:3"_qs,
-                                     u"keyword:10"_qs}));
+    QCOMPARE(calls.log,
+             (QStringList{u"mode:1"_qs, u"colour:3:7"_qs, u"colour:4:5"_qs, u"size:3"_qs, u"keyword:10"_qs}));
     QCOMPARE(w.透明标签1->text(), u"10"_qs);
 }
 

@@ -4,9 +4,13 @@
 
 namespace yz {
 
-ClickableLabel::ClickableLabel(QWidget *parent) : QLabel(parent) {}
+ClickableLabel::ClickableLabel(QWidget *parent) : QLabel(parent)
+{
+}
 
-ClickableLabel::ClickableLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+ClickableLabel::ClickableLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+}
 
 void ClickableLabel::mousePressEvent(QMouseEvent *event)
 {
