@@ -9,8 +9,17 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+// CPU time of this thread in milliseconds: on a busy machine it says more than the wall clock.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Questions of 10 to 80 characters: mostly GB2312 hanzi, some ASCII words, digits and
 // full-width punctuation, as in a typical exam bank.
@@ -49,13 +58,16 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
+    double cpu = cpuMs();
     const yz::PinyinTable &table = yz::PinyinTable::instance();
-    std::printf("pinyin table (first use, from the transliterator's rules): %lld ms, %d initials\n",
-                static_cast<long long>(timer.elapsed()), table.size());
+    std::printf(
+        "pinyin table (first use, from the transliterator's rules): %lld ms wall, %.0f ms CPU, %d initials\n",
+        static_cast<long long>(timer.elapsed()), cpuMs() - cpu, table.size());
     timer.restart();
+    cpu = cpuMs();
     const yz::PinyinTable plain(yz::PinyinTable::Source::Transliteration);
-    std::printf("pinyin table (every character transliterated, for comparison): %lld ms\n",
-                static_cast<long long>(timer.elapsed()));
+    std::printf("pinyin table (every character transliterated, for comparison): %lld ms wall, %.0f ms CPU\n",
+                static_cast<long long>(timer.elapsed()), cpuMs() - cpu);
 
     const QStringList questions = makeQuestions(count);
     qsizetype characters = 0;
@@ -64,15 +76,17 @@ int main(int argc, char **argv)
     }
 
     timer.restart();
+    cpu = cpuMs();
     qsizetype total = 0;
     for (const QString &q : questions) {
         total += yz::pinyinInitials(QStringView(q)).size();
     }
     const qint64 textNs = timer.nsecsElapsed();
-    std::printf(
-        "initials from text: %d questions (%lld characters) in %.1f ms = %.2f M questions/s (%lld letters)\n",
-        count, static_cast<long long>(characters), textNs / 1e6, count / (textNs / 1e9) / 1e6,
-        static_cast<long long>(total));
+    const double textCpu = cpuMs() - cpu;
+    std::printf("initials from text: %d questions (%lld characters) in %.1f ms wall, %.1f ms CPU = %.2f M "
+                "questions/s (%lld letters)\n",
+                count, static_cast<long long>(characters), textNs / 1e6, textCpu, count / textCpu / 1e3,
+                static_cast<long long>(total));
 
     QList<QByteArray> encoded;
     encoded.reserve(count);
@@ -80,22 +94,26 @@ int main(int argc, char **argv)
         encoded << yz::gbk::encode(q);
     }
     timer.restart();
+    cpu = cpuMs();
     total = 0;
     for (const QByteArray &b : encoded) {
         total += yz::pinyinInitials(QByteArrayView(b)).size();
     }
     const qint64 bytesNs = timer.nsecsElapsed();
-    std::printf("initials from GBK bytes: %.1f ms = %.2f M questions/s (%lld letters)\n", bytesNs / 1e6,
-                count / (bytesNs / 1e9) / 1e6, static_cast<long long>(total));
+    const double bytesCpu = cpuMs() - cpu;
+    std::printf("initials from GBK bytes: %.1f ms wall, %.1f ms CPU = %.2f M questions/s (%lld letters)\n",
+                bytesNs / 1e6, bytesCpu, count / bytesCpu / 1e3, static_cast<long long>(total));
 
     // The obvious alternative: the codec's own encoder per question, then the byte walk.
     timer.restart();
+    cpu = cpuMs();
     total = 0;
     for (const QString &q : questions) {
         total += yz::pinyinInitials(QByteArrayView(yz::gbk::encode(q))).size();
     }
     const qint64 encodeNs = timer.nsecsElapsed();
-    std::printf("initials via gbk::encode + bytes: %.1f ms = %.2f M questions/s\n", encodeNs / 1e6,
-                count / (encodeNs / 1e9) / 1e6);
+    const double encodeCpu = cpuMs() - cpu;
+    std::printf("initials via gbk::encode + bytes: %.1f ms wall, %.1f ms CPU = %.2f M questions/s\n",
+                encodeNs / 1e6, encodeCpu, count / encodeCpu / 1e3);
     return 0;
 }
