@@ -19,7 +19,7 @@ public:
         // The readings are taken from the transliterator's own rule table; only characters the
         // table does not cover are transliterated.
         TransliteratorRules,
-        // Every character is transliterated (about three times slower).
+        // Every character is transliterated (about twice the time).
         Transliteration,
     };
 
