@@ -2,6 +2,8 @@
 
 #include "platform/gbk.h"
 
+#include <algorithm>
+
 namespace yz {
 
 QString searchStatement(SearchMode mode)
@@ -31,12 +33,11 @@ int keywordMinimum(QStringView ruleText)
         negative = text[i] == u'-';
         ++i;
     }
+    // Longer than any query could be; larger numbers mean the same.
+    constexpr qint64 Largest = 1'000'000'000;
     qint64 value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 1'000'000'000) // longer than any query could be
-            break;
-    }
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min(value * 10 + (text[i].unicode() - u'0'), Largest);
     return static_cast<int>(negative ? -value : value);
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/program.h"
+#include "store/bank_password.h"
+#include "store/question_bank.h"
+#include "support/fakes.h"
+#include "support/temp_program_folder.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+// A program on a real bank in a temporary program folder, with every record listed as after
+// start-up. Rows are inserted in order, so their IDs are 1, 2, 3 ...
+struct SearchFixture {
+    struct Row {
+        QVariant question;
+        QVariant answer;
+        QByteArray picture = {};
+        QVariant initials = {};
+    };
+
+    yz::test::TempProgramFolder folder;
+    yz::test::ScriptedDialogs dialogs;
+    yz::test::RecordingShell shell;
+    yz::test::FixedClock clock;
+    yz::test::FakeClipboard clipboard;
+    std::unique_ptr<yz::Program> program;
+
+    QString bankFile() const { return yz::QuestionBank::file(folder.folder()); }
+    static QString password() { return QString::fromUtf16(yz::DefaultBankPassword); }
+
+    bool makeBank(const QList<Row> &rows) const
+    {
+        yz::StatementChannel channel;
+        if (yz::openBank(channel, bankFile(), password()).status == yz::BankOpenResult::Failed)
+            return false;
+        for (const Row &row : rows) {
+            const QVariant picture = row.picture.isEmpty() ? QVariant() : QVariant(row.picture);
+            if (!channel.execute(QStringLiteral("insert into [考题信息] (题目, 答案, 照片, 首拼音) values (?, ?, ?, ?)"),
+                                 {row.question, row.answer, picture, row.initials}))
+                return false;
+        }
+        return true;
+    }
+
+    // The program as start-up leaves it: the bank open and every record listed, the window
+    // shown and active with the focus in the query box.
+    yz::Program &start()
+    {
+        program = std::make_unique<yz::Program>(
+            yz::Services{folder.folder(), &dialogs, &shell, &clock, &clipboard});
+        program->endProcess = [] {};
+        program->外部数据库1.open(bankFile(), password());
+        program->results.resultScan();
+        program->results.updateCountLabel();
+        program->window.show();
+        QApplication::setActiveWindow(&program->window);
+        QApplication::processEvents();
+        return *program;
+    }
+
+    // Lets the queued search run.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+};

@@ -1,0 +1,130 @@
+// The stored initials brought up to date: only differing records are written, records are
+// paired by ID, and initials are stored cut to the column's 199 characters.
+
+#include "store/initials_refresh.h"
+#include "store/question_bank.h"
+#include "store/statement_channel.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace yz;
+
+namespace {
+
+const QString Password = QStringLiteral("mvrxe830461");
+
+struct Bank {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("date/考题信息数据库.kvt"));
+    StatementChannel channel;
+
+    // IDs 1.. in order, with the given stored initials (a null QVariant stores NULL). A
+    // trigger notes every write of 首拼音, so a test sees exactly which records were written.
+    bool make(const QVariantList &stored)
+    {
+        if (openBank(channel, file, Password).status == BankOpenResult::Failed)
+            return false;
+        for (const QVariant &value : stored) {
+            if (!channel.execute(QStringLiteral("insert into 考题信息 (题目, 首拼音) values ('q', ?)"), {value}))
+                return false;
+        }
+        return channel.execute(QStringLiteral("create table written (id integer)")) &&
+               channel.execute(QStringLiteral("create trigger note after update of 首拼音 on 考题信息 "
+                                              "begin insert into written values (new.ID); end"));
+    }
+
+    QList<qint64> written()
+    {
+        QList<qint64> ids;
+        for (RecordSet r = channel.query(QStringLiteral("select id from written order by id")); r.hasRecord();
+             r.moveNext())
+            ids.append(r.integer(1));
+        return ids;
+    }
+
+    QVariantList stored()
+    {
+        QVariantList values;
+        RecordSet r = channel.query(QStringLiteral("select 首拼音 is null, 首拼音 from 考题信息 order by ID"));
+        for (; r.hasRecord(); r.moveNext())
+            values.append(r.integer(1) ? QVariant() : QVariant(r.text(2)));
+        return values;
+    }
+};
+
+} // namespace
+
+class TestInitialsRefresh : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writesOnlyDifferingRecords()
+    {
+        Bank bank;
+        QVERIFY(bank.make({QStringLiteral("zg"), QStringLiteral("old"), QVariant(), QString(), QStringLiteral("ab")}));
+        // Listed in another order than the table: pairing is by ID.
+        const QList<qint64> ids{5, 3, 1, 2, 4};
+        const QStringList initials{QStringLiteral("ab"), QString(), QStringLiteral("zg"), QStringLiteral("new"),
+                                   QString()};
+
+        const InitialsRefreshResult result = refreshStoredInitials(bank.file, Password, ids, initials);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        // 2 held other initials, 3 held NULL (which the pinyin search never finds); the rest agree.
+        QCOMPARE(result.written, 2);
+        QCOMPARE(bank.written(), (QList<qint64>{2, 3}));
+        QCOMPARE(bank.stored(), (QVariantList{QStringLiteral("zg"), QStringLiteral("new"), QString(), QString(),
+                                              QStringLiteral("ab")}));
+
+        // A second run finds nothing to do.
+        const InitialsRefreshResult again = refreshStoredInitials(bank.file, Password, ids, initials);
+        QVERIFY(again.ok);
+        QCOMPARE(again.written, 0);
+        QCOMPARE(bank.written(), (QList<qint64>{2, 3}));
+    }
+
+    void unlistedRecordsKeepTheirInitials()
+    {
+        Bank bank;
+        QVERIFY(bank.make({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        const InitialsRefreshResult result =
+            refreshStoredInitials(bank.file, Password, {2, 99}, {QStringLiteral("x"), QStringLiteral("y")});
+        QVERIFY(result.ok);
+        QCOMPARE(result.written, 1);
+        QCOMPARE(bank.stored(), (QVariantList{QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("c")}));
+    }
+
+    void longInitialsAreStoredCut_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("199") << 199;
+        QTest::newRow("200") << 200;
+        QTest::newRow("5000") << 5000;
+    }
+
+    void longInitialsAreStoredCut()
+    {
+        QFETCH(int, length);
+        Bank bank;
+        QVERIFY(bank.make({QVariant()}));
+        const QString initials(length, QLatin1Char('z'));
+        QVERIFY(refreshStoredInitials(bank.file, Password, {1}, {initials}).ok);
+        QCOMPARE(bank.stored().constFirst().toString(), initials.left(StoredInitialsLength));
+        // The cut value is what the next start compares with: nothing is written again.
+        QCOMPARE(refreshStoredInitials(bank.file, Password, {1}, {initials}).written, 0);
+    }
+
+    void unreachableBankWritesNothing()
+    {
+        Bank bank;
+        QVERIFY(bank.make({QStringLiteral("a")}));
+        const InitialsRefreshResult result =
+            refreshStoredInitials(bank.file, QStringLiteral("wrong"), {1}, {QStringLiteral("b")});
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+        QCOMPARE(bank.stored(), (QVariantList{QStringLiteral("a")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInitialsRefresh)
+#include "test_initials_refresh.moc"
