@@ -1,5 +1,8 @@
 #include "app/program.h"
 
+#include "app/bank_commands.h"
+
+#include "editing/edit_actions.h"
 #include "search/initials_list.h"
 #include "search/record_browser.h"
 #include "search/search_engine.h"
@@ -12,12 +15,9 @@
 
 namespace yz {
 
-struct Program::Areas {
-};
-
 Program::Program(Services s)
     : services(std::move(s)), settings(services.folder), scan(外部数据库1, lists),
-      results(window, 外部数据库1, lists, scan), areas(std::make_unique<Areas>())
+      results(window, 外部数据库1, lists, scan)
 {
     endProcess = [] {
         // Nothing is left to clean up that the system does not release itself: every change
@@ -29,10 +29,12 @@ Program::Program(Services s)
     window.closeGuard = [this] { return !confirmClose(); };
     QObject::connect(window.menuItemByCaption(QStringLiteral("退出系统")), &QAction::triggered, &window,
                      [this] { confirmClose(); });
+    connectBankCommands(*this);
 
     browser = std::make_unique<RecordBrowser>(*this);
     search = std::make_unique<SearchEngine>(*this, *browser);
     initialsList = std::make_unique<InitialsList>(*this, *browser);
+    editing = std::make_unique<EditActions>(*this);
 }
 
 Program::~Program() = default;

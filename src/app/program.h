@@ -14,6 +14,7 @@
 
 namespace yz {
 
+class EditActions;
 class InitialsList;
 class RecordBrowser;
 class SearchEngine;
@@ -53,9 +54,9 @@ public:
     std::unique_ptr<SearchEngine> search;
     std::unique_ptr<InitialsList> initialsList;
 
-    // The operations of the areas, attached in the constructor.
-    struct Areas;
-    std::unique_ptr<Areas> areas;
+    // Editing: add, modify, delete, copy, clear, attach picture and the entry window.
+    std::unique_ptr<EditActions> editing;
+
 };
 
 } // namespace yz
