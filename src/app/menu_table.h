@@ -51,6 +51,8 @@ std::span<const MenuRow> menuRows();
 // Ticks belong to the handlers: a checkable item keeps its tick when the user chooses it,
 // and the operation behind it sets the ticks it owns. (QAction would otherwise flip the tick
 // before any handler ran, and every "if the item is ticked" rule would read the wrong state.)
+// Run an item's operation with trigger(); emitting triggered() by hand on a checkable item
+// would flip its tick, because the flip is undone on every triggered().
 class MenuTree {
 public:
     // Items are also added to the window, so their shortcuts keep working while the

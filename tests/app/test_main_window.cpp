@@ -263,6 +263,7 @@ private slots:
     void shortcutsAreUnique();
     void tickIsLeftToTheHandler();
     void deleteShortcutReachesTheWindowFromTheQueryBox();
+    void shortcutsWorkWhileTheMenusAreHidden();
     void popups_data();
     void popups();
     void enterInQueryBoxPressesSearch();
@@ -525,6 +526,21 @@ void TestMainWindow::deleteShortcutReachesTheWindowFromTheQueryBox()
     QTest::keyClick(w.编辑框_查询, Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(triggered.count(), 1);
     QCOMPARE(w.编辑框_查询->text(), u"abcd"_qs);
+}
+
+void TestMainWindow::shortcutsWorkWhileTheMenusAreHidden()
+{
+    // The list lock hides the four menus; its own item must still answer to Ctrl+X.
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    for (const QString &top : {u"系统"_qs, u"工具"_qs, u"风格"_qs, u"帮助"_qs})
+        w.topMenu(top)->menuAction()->setVisible(false);
+    w.列表框1->setFocus();
+    QSignalSpy triggered(w.menuItem(u"帮助/锁定列表"_qs), &QAction::triggered);
+    QTest::keyClick(&w, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(triggered.count(), 1);
 }
 
 void TestMainWindow::popups_data()
