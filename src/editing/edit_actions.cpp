@@ -27,10 +27,11 @@ const QString CopyCaption = QStringLiteral("复制");
 
 QString addConfirmationText(const QString &question, const QString &answer)
 {
-    return QStringLiteral("你确定真的要将这条\r\n\r\n题目：") + question + QStringLiteral("\r\n答案：") + answer
-           + QStringLiteral("\r\n\r\n添加到数据库吗？\r\n\r\n\r\n"
-                            "友情提示：在录入题库的时候，为了避免鼠标误点到其他题目，\r\n"
-                            "          您可以在菜单里面的【帮助】锁定列表或锁定搜索。");
+    return QStringLiteral("你确定真的要将这条\r\n\r\n题目：") + question + QStringLiteral("\r\n答案：") +
+           answer +
+           QStringLiteral("\r\n\r\n添加到数据库吗？\r\n\r\n\r\n"
+                          "友情提示：在录入题库的时候，为了避免鼠标误点到其他题目，\r\n"
+                          "          您可以在菜单里面的【帮助】锁定列表或锁定搜索。");
 }
 
 bool isBlankEntry(const QString &text)
@@ -92,20 +93,23 @@ void EditActions::add()
                           MessageIcon::Information))
         return;
     if (isBlankEntry(question)) {
-        dialogs.inform(QStringLiteral("错误："), QStringLiteral("您好象还没有输入题目吧？难道忘记了？请输入题目先。"),
+        dialogs.inform(QStringLiteral("错误："),
+                       QStringLiteral("您好象还没有输入题目吧？难道忘记了？请输入题目先。"),
                        MessageIcon::Stop);
         w.编辑框_题目->setFocus();
         return;
     }
     if (isBlankEntry(answer)) {
-        dialogs.inform(QStringLiteral("错误："), QStringLiteral("您好象还没有输入答案吧？是不是忘记了？请输入答案。"),
+        dialogs.inform(QStringLiteral("错误："),
+                       QStringLiteral("您好象还没有输入答案吧？是不是忘记了？请输入答案。"),
                        MessageIcon::Stop);
         w.编辑框_答案->setFocus();
         return;
     }
 
     const QByteArray picture = w.图片框1->pictureBytes();
-    const bool stored = QuestionEdits::insert(m_program.外部数据库1, question, answer, pictureToStore(picture));
+    const bool stored =
+        QuestionEdits::insert(m_program.外部数据库1, question, answer, pictureToStore(picture));
     if (!stored)
         dialogs.inform(QStringLiteral("添加失败："), QStringLiteral("这条题目没有存入数据库，请稍后再试。"),
                        MessageIcon::Stop);
@@ -141,9 +145,11 @@ void EditActions::modify()
 
     const qint64 id = m_program.lists.questions.value(row);
     const QByteArray picture = w.图片框1->pictureBytes();
-    const bool stored = QuestionEdits::update(m_program.外部数据库1, id, question, answer, pictureToStore(picture));
+    const bool stored =
+        QuestionEdits::update(m_program.外部数据库1, id, question, answer, pictureToStore(picture));
     if (stored)
-        dialogs.inform(QStringLiteral("提示"), QStringLiteral("恭喜你：数据修改成功！"), MessageIcon::Information);
+        dialogs.inform(QStringLiteral("提示"), QStringLiteral("恭喜你：数据修改成功！"),
+                       MessageIcon::Information);
     else
         dialogs.inform(QStringLiteral("提示"), QStringLiteral("修改失败！"), MessageIcon::Stop);
 
@@ -167,13 +173,15 @@ void EditActions::remove()
                        MessageIcon::Stop);
     } else {
         const qint64 id = m_program.lists.questions.value(row);
-        const QString text = QStringLiteral("是否确定删除\r\n\r\n题目：") + m_program.lists.questions.text(row)
-                             + QStringLiteral("\r\n答案：") + w.编辑框_答案->toPlainText()
-                             + QStringLiteral("\r\n\r\n注意了，如果删除将不可恢复数据！请谨慎操作。");
+        const QString text = QStringLiteral("是否确定删除\r\n\r\n题目：") +
+                             m_program.lists.questions.text(row) + QStringLiteral("\r\n答案：") +
+                             w.编辑框_答案->toPlainText() +
+                             QStringLiteral("\r\n\r\n注意了，如果删除将不可恢复数据！请谨慎操作。");
         if (dialogs.askYesNo(QStringLiteral("严重警告！"), text, MessageIcon::Exclamation)) {
             if (QuestionEdits::remove(m_program.外部数据库1, id))
-                dialogs.inform(QStringLiteral("终于删除了"),
-                               QStringLiteral("哇哈哈~刚才的数据已经删除成功，后悔不？你现在后悔也来不及了！"));
+                dialogs.inform(
+                    QStringLiteral("终于删除了"),
+                    QStringLiteral("哇哈哈~刚才的数据已经删除成功，后悔不？你现在后悔也来不及了！"));
             else
                 dialogs.inform(QStringLiteral("删除失败："), QStringLiteral("这条题目没有从数据库删除。"),
                                MessageIcon::Stop);
@@ -195,12 +203,12 @@ void EditActions::copy()
     if (question.isEmpty()) {
         dialogs.inform(QStringLiteral("错误"), QStringLiteral("没有题目，无法复制。"), MessageIcon::Stop);
     } else {
-        const QString copied =
-            QStringLiteral("题目： ") + question + QStringLiteral("\r\n答案： ") + w.编辑框_答案->toPlainText();
+        const QString copied = QStringLiteral("题目： ") + question + QStringLiteral("\r\n答案： ") +
+                               w.编辑框_答案->toPlainText();
         m_program.services.clipboard->setText(copied);
         w.按钮_复制->setText(QStringLiteral("成功"));
-        dialogs.inform(QStringLiteral("复制成功："),
-                       QStringLiteral("已成功为您复制：\r\n\r\n") + copied + QStringLiteral("\r\n\r\n到剪辑板中。"));
+        dialogs.inform(QStringLiteral("复制成功："), QStringLiteral("已成功为您复制：\r\n\r\n") + copied +
+                                                         QStringLiteral("\r\n\r\n到剪辑板中。"));
         // The caption goes back after a second; the window keeps answering meanwhile.
         m_copiedCaption.start();
     }

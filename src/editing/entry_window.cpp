@@ -24,8 +24,7 @@ namespace yz {
 
 namespace {
 
-template <typename W>
-W *place(W *widget, const QString &name, int x, int y, int width, int height)
+template <typename W> W *place(W *widget, const QString &name, int x, int y, int width, int height)
 {
     widget->setObjectName(name);
     widget->setGeometry(x, y, width, height);
@@ -122,13 +121,15 @@ void EntryWindow::storeEntry()
                           MessageIcon::Information))
         return;
     if (isBlankEntry(question)) {
-        dialogs.inform(QStringLiteral("错误："), QStringLiteral("您好象还没有输入题目吧？难道忘记了？请输入题目先。"),
+        dialogs.inform(QStringLiteral("错误："),
+                       QStringLiteral("您好象还没有输入题目吧？难道忘记了？请输入题目先。"),
                        MessageIcon::Stop);
         编辑框1->setFocus();
         return;
     }
     if (isBlankEntry(answer)) {
-        dialogs.inform(QStringLiteral("错误："), QStringLiteral("您好象还没有输入答案吧？是不是忘记了？请输入答案。"),
+        dialogs.inform(QStringLiteral("错误："),
+                       QStringLiteral("您好象还没有输入答案吧？是不是忘记了？请输入答案。"),
                        MessageIcon::Stop);
         编辑框2->setFocus();
         return;

@@ -23,14 +23,14 @@ public:
     explicit EntryWindow(Program &program, QWidget *parent = nullptr);
     ~EntryWindow() override;
 
-    void storeEntry();    // "录  入  题  库 "
-    void loadPicture();   // "加入图片"
-    void clearTexts();    // "清除内容"
-    void clearPicture();  // "清除图片"
-    void clearAll();      // "全部清除"
-    void copyBoth();      // "复制内容"
-    void copyQuestion();  // double click in the question box
-    void copyAnswer();    // double click in the answer box
+    void storeEntry();   // "录  入  题  库 "
+    void loadPicture();  // "加入图片"
+    void clearTexts();   // "清除内容"
+    void clearPicture(); // "清除图片"
+    void clearAll();     // "全部清除"
+    void copyBoth();     // "复制内容"
+    void copyQuestion(); // double click in the question box
+    void copyAnswer();   // double click in the answer box
 
     QLabel *标签1 = nullptr;
     QPlainTextEdit *编辑框1 = nullptr;

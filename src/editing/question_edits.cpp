@@ -22,10 +22,9 @@ bool update(StatementChannel &channel, qint64 id, const QString &question, const
             const QByteArray &picture)
 {
     // A record that is no longer there changes nothing; that is no success either.
-    return channel.execute(
-               QStringLiteral("update 考题信息 set 题目=?,答案=?,[照片]=?,首拼音=? where [ID]=?"),
-               {question, answer, picture, initialsOf(question), id})
-           && channel.changes() > 0;
+    return channel.execute(QStringLiteral("update 考题信息 set 题目=?,答案=?,[照片]=?,首拼音=? where [ID]=?"),
+                           {question, answer, picture, initialsOf(question), id}) &&
+           channel.changes() > 0;
 }
 
 bool remove(StatementChannel &channel, qint64 id)
