@@ -3,6 +3,7 @@
 #include "app/widgets/cjk_fonts.h"
 #include "app/widgets/clickable_label.h"
 #include "app/widgets/picture_box.h"
+#include "app/widgets/text_box.h"
 #include "platform/balloon_tip.h"
 
 #include <QCheckBox>
@@ -57,9 +58,9 @@ ClickableLabel *label(QWidget *parent, const QString &name, const QString &capti
     return place(new ClickableLabel(caption, parent), name, left, top, width, height);
 }
 
-QPlainTextEdit *textBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
+TextBox *textBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
 {
-    auto *box = place(new QPlainTextEdit(parent), name, left, top, width, height);
+    auto *box = place(new TextBox(parent), name, left, top, width, height);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return box;
@@ -189,8 +190,8 @@ void MainWindow::createControls()
     // Hidden controls that hold values or serve as commands.
     版本 = label(c, QStringLiteral("版本"), QString(), 800, 112, 24, 32);
     标签3 = label(c, QStringLiteral("标签3"), QString(), 800, 72, 32, 32);
-    编辑框1 = place(new QPlainTextEdit(c), QStringLiteral("编辑框1"), 832, 8, 32, 32);
-    编辑框2 = place(new QPlainTextEdit(c), QStringLiteral("编辑框2"), 872, 16, 24, 24);
+    编辑框1 = place(new TextBox(c), QStringLiteral("编辑框1"), 832, 8, 32, 32);
+    编辑框2 = place(new TextBox(c), QStringLiteral("编辑框2"), 872, 16, 24, 24);
     透明标签1 = place(new QLabel(图片框2), QStringLiteral("透明标签1"), 629, -53, 56, 16);
     透明标签1->setAttribute(Qt::WA_TranslucentBackground);
     选择框2 = checkBox(c, QStringLiteral("选择框2"), QStringLiteral("窗口总在最前面"), 832, 440, 104, 16);

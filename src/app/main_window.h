@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/menu_table.h"
+#include "app/widgets/text_box.h" // the text boxes are used as QPlainTextEdit everywhere
 
 #include <QMainWindow>
 #include <QPoint>
@@ -59,11 +60,11 @@ public:
 
     // ---- upper area ----
     ClickableLabel *标签1 = nullptr;
-    QPlainTextEdit *编辑框_题目 = nullptr;
+    TextBox *编辑框_题目 = nullptr;
     QPushButton *按钮_添加信息 = nullptr;
     QPushButton *按钮_修改信息 = nullptr;
     ClickableLabel *标签8 = nullptr;
-    QPlainTextEdit *编辑框_答案 = nullptr;
+    TextBox *编辑框_答案 = nullptr;
     QPushButton *按钮_添加照片 = nullptr;
 
     // ---- lists ----
@@ -104,8 +105,8 @@ public:
     // ---- hidden controls that hold values or serve as commands ----
     ClickableLabel *版本 = nullptr;
     ClickableLabel *标签3 = nullptr;
-    QPlainTextEdit *编辑框1 = nullptr;
-    QPlainTextEdit *编辑框2 = nullptr;
+    TextBox *编辑框1 = nullptr;
+    TextBox *编辑框2 = nullptr;
     QLabel *透明标签1 = nullptr; // inside 图片框2
     QCheckBox *选择框2 = nullptr;
     QPushButton *按钮2 = nullptr;

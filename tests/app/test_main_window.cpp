@@ -268,6 +268,9 @@ private slots:
     void popups();
     void enterInQueryBoxPressesSearch();
     void designedLook();
+    void textBoxesGiveBackTheirText_data();
+    void textBoxesGiveBackTheirText();
+    void typedLineBreaksComeBackAsCrLf();
     void closeGuard();
     void firstActivatedOnce();
 };
@@ -647,6 +650,40 @@ void TestMainWindow::designedLook()
     QVERIFY(w.列表框2->uniformItemSizes());
     QVERIFY(!w.超文本浏览框2->toHtml().isEmpty());
     QVERIFY(w.超文本浏览框2->toPlainText().contains(u"砚舟-题澜"_qs));
+}
+
+void TestMainWindow::textBoxesGiveBackTheirText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("crlf") << u"第一行\r\n第二行"_qs;
+    QTest::newRow("lf only") << u"a\nb"_qs;
+    QTest::newRow("cr only") << u"a\rb"_qs;
+    QTest::newRow("trailing crlf") << u"答案\r\n"_qs;
+    QTest::newRow("tab and spaces") << u" \t x "_qs;
+}
+
+void TestMainWindow::textBoxesGiveBackTheirText()
+{
+    QFETCH(QString, text);
+    MainWindow w;
+    for (TextBox *box : {w.编辑框_题目, w.编辑框_答案, w.编辑框1, w.编辑框2}) {
+        box->setText(text);
+        QCOMPARE(box->text(), text);
+    }
+}
+
+void TestMainWindow::typedLineBreaksComeBackAsCrLf()
+{
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.编辑框_题目->setText(u"甲\r\n乙"_qs);
+    w.编辑框_题目->setFocus();
+    w.编辑框_题目->moveCursor(QTextCursor::End);
+    QTest::keyClick(w.编辑框_题目, Qt::Key_Return);
+    QTest::keyClicks(w.编辑框_题目, u"c"_qs);
+    QCOMPARE(w.编辑框_题目->text(), u"甲\r\n乙\r\nc"_qs);
 }
 
 void TestMainWindow::closeGuard()
