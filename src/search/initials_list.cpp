@@ -32,8 +32,8 @@ InitialsRefreshResult InitialsList::refreshInitials()
     ids.reserve(questions.rowCount());
     for (int row = 0; row < questions.rowCount(); ++row)
         ids.append(questions.value(row));
-    return refreshStoredInitials(QuestionBank::file(m_program.services.folder), bankPassword(m_program.settings),
-                                 ids, m_program.lists.initials.texts());
+    return refreshStoredInitials(QuestionBank::file(m_program.services.folder),
+                                 bankPassword(m_program.settings), ids, m_program.lists.initials.texts());
 }
 
 } // namespace yz

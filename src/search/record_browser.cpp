@@ -84,8 +84,8 @@ void RecordBrowser::showSelectedRecord()
     QByteArray picture;
     if (row >= 0) {
         // By the row's ID: records that share a question each show their own answer and picture.
-        RecordSet record = m_program.外部数据库1.query(QStringLiteral("select * from [考题信息] where ID = ?"),
-                                                      {m_program.lists.questions.value(row)});
+        RecordSet record = m_program.外部数据库1.query(
+            QStringLiteral("select * from [考题信息] where ID = ?"), {m_program.lists.questions.value(row)});
         if (record.hasRecord()) {
             question = record.text(QStringLiteral("题目"));
             answer = record.text(QStringLiteral("答案"));

@@ -83,7 +83,8 @@ void SearchEngine::runSearch()
     ResultLists &lists = m_program.lists;
     MainWindow &w = m_program.window;
     lists.initials.clear();
-    RecordSet hits = m_program.外部数据库1.query(searchStatement(mode()), {searchPattern(w.编辑框_查询->text())});
+    RecordSet hits =
+        m_program.外部数据库1.query(searchStatement(mode()), {searchPattern(w.编辑框_查询->text())});
     lists.questions.clear();
     lists.answers.clear();
     const ScanOutcome outcome = m_program.results.resultScan(std::move(hits));

@@ -7,8 +7,8 @@
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
-
 #include <memory>
 
 // A program on a real bank in a temporary program folder, with every record listed as after
@@ -38,12 +38,16 @@ struct SearchFixture {
             return false;
         for (const Row &row : rows) {
             const QVariant picture = row.picture.isEmpty() ? QVariant() : QVariant(row.picture);
-            if (!channel.execute(QStringLiteral("insert into [考题信息] (题目, 答案, 照片, 首拼音) values (?, ?, ?, ?)"),
-                                 {row.question, row.answer, picture, row.initials}))
+            if (!channel.execute(
+                    QStringLiteral("insert into [考题信息] (题目, 答案, 照片, 首拼音) values (?, ?, ?, ?)"),
+                    {row.question, row.answer, picture, row.initials}))
                 return false;
         }
         return true;
     }
+
+    // A copy of a bank made once, for tests that start from the same rows many times.
+    bool copyBank(const QString &from) const { return QFile::copy(from, bankFile()); }
 
     // The program as start-up leaves it: the bank open and every record listed, the window
     // shown and active with the focus in the query box.

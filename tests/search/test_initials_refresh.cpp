@@ -26,7 +26,8 @@ struct Bank {
         if (openBank(channel, file, Password).status == BankOpenResult::Failed)
             return false;
         for (const QVariant &value : stored) {
-            if (!channel.execute(QStringLiteral("insert into 考题信息 (题目, 首拼音) values ('q', ?)"), {value}))
+            if (!channel.execute(QStringLiteral("insert into 考题信息 (题目, 首拼音) values ('q', ?)"),
+                                 {value}))
                 return false;
         }
         return channel.execute(QStringLiteral("create table written (id integer)")) &&
@@ -46,7 +47,8 @@ struct Bank {
     QVariantList stored()
     {
         QVariantList values;
-        RecordSet r = channel.query(QStringLiteral("select 首拼音 is null, 首拼音 from 考题信息 order by ID"));
+        RecordSet r =
+            channel.query(QStringLiteral("select 首拼音 is null, 首拼音 from 考题信息 order by ID"));
         for (; r.hasRecord(); r.moveNext())
             values.append(r.integer(1) ? QVariant() : QVariant(r.text(2)));
         return values;
@@ -62,19 +64,20 @@ private slots:
     void writesOnlyDifferingRecords()
     {
         Bank bank;
-        QVERIFY(bank.make({QStringLiteral("zg"), QStringLiteral("old"), QVariant(), QString(), QStringLiteral("ab")}));
+        QVERIFY(bank.make(
+            {QStringLiteral("zg"), QStringLiteral("old"), QVariant(), QString(), QStringLiteral("ab")}));
         // Listed in another order than the table: pairing is by ID.
         const QList<qint64> ids{5, 3, 1, 2, 4};
-        const QStringList initials{QStringLiteral("ab"), QString(), QStringLiteral("zg"), QStringLiteral("new"),
-                                   QString()};
+        const QStringList initials{QStringLiteral("ab"), QString(), QStringLiteral("zg"),
+                                   QStringLiteral("new"), QString()};
 
         const InitialsRefreshResult result = refreshStoredInitials(bank.file, Password, ids, initials);
         QVERIFY2(result.ok, qPrintable(result.error));
         // 2 held other initials, 3 held NULL (which the pinyin search never finds); the rest agree.
         QCOMPARE(result.written, 2);
         QCOMPARE(bank.written(), (QList<qint64>{2, 3}));
-        QCOMPARE(bank.stored(), (QVariantList{QStringLiteral("zg"), QStringLiteral("new"), QString(), QString(),
-                                              QStringLiteral("ab")}));
+        QCOMPARE(bank.stored(), (QVariantList{QStringLiteral("zg"), QStringLiteral("new"), QString(),
+                                              QString(), QStringLiteral("ab")}));
 
         // A second run finds nothing to do.
         const InitialsRefreshResult again = refreshStoredInitials(bank.file, Password, ids, initials);
@@ -91,7 +94,8 @@ private slots:
             refreshStoredInitials(bank.file, Password, {2, 99}, {QStringLiteral("x"), QStringLiteral("y")});
         QVERIFY(result.ok);
         QCOMPARE(result.written, 1);
-        QCOMPARE(bank.stored(), (QVariantList{QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("c")}));
+        QCOMPARE(bank.stored(),
+                 (QVariantList{QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("c")}));
     }
 
     void longInitialsAreStoredCut_data()

@@ -76,7 +76,8 @@ private slots:
     {
         QFETCH(SearchMode, mode);
         QFETCH(QString, column);
-        QCOMPARE(searchStatement(mode), QStringLiteral("select * from 考题信息 where ") + column + QStringLiteral(" like ?"));
+        QCOMPARE(searchStatement(mode),
+                 QStringLiteral("select * from 考题信息 where ") + column + QStringLiteral(" like ?"));
         QCOMPARE(searchPattern(QStringLiteral("a'%_")), QStringLiteral("%a'%_%"));
     }
 };
