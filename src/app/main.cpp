@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     environment.desktopDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     // The password window is not part of this build yet: the sequence goes straight on.
     environment.login = [] { return true; };
-    environment.applyStoredSettings = [] {};
+    environment.applyStoredSettings = [&program] { program.applyStoredSettings(); };
     if (!yz::runStartup(program, environment))
         return 0;
 

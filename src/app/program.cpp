@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/bank_commands.h"
+#include "app/stored_settings_target.h"
 
 #include "editing/edit_actions.h"
 #include "search/initials_list.h"
@@ -43,6 +44,16 @@ void Program::speakText(const QString &text, const QString &scriptName)
 {
     Q_UNUSED(text);
     Q_UNUSED(scriptName);
+}
+
+void Program::applyStoredSettings()
+{
+    StoredSettingsOperations operations;
+    operations.setKeywordLength = [this](int minimum) { search->setKeywordLength(minimum); };
+    // The interface mode, the colours and the font size are not part of this build yet;
+    // their steps change nothing until their operations are handed in here.
+    MainWindowSettingsTarget target(window, operations);
+    settings.applyStored(target);
 }
 
 bool Program::confirmClose()

@@ -45,6 +45,10 @@ public:
     // Speech output is not part of this build yet, so nothing is spoken.
     void speakText(const QString &text, const QString &scriptName);
 
+    // The last step of start-up: every stored setting applied in its fixed order, through
+    // the same operations as the menu items where those own the setting.
+    void applyStoredSettings();
+
     // Every way out comes here: always-on-top off, then the question. True when the
     // user chose to stay (the process has not ended).
     bool confirmClose();

@@ -13,7 +13,9 @@
 #include "support/fakes.h"
 #include "support/temp_program_folder.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -94,6 +96,24 @@ private slots:
                  QStringLiteral("当前时间：公元2017年9月18日9点5分【农历 丁酉（鸡）年七月二十八日】星期一"));
         QCOMPARE(f.steps, (QStringList{QStringLiteral("login"), QStringLiteral("settings")}));
         QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void storedSettingsAreAppliedLast()
+    {
+        Fixture f;
+        IniFile(f.folder.file(QStringLiteral("index.ini"))).write(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+        IniFile ini(f.folder.file(QStringLiteral("tarvine.ini")));
+        ini.write(QStringLiteral("关键字的长度"), QStringLiteral("长度"), QStringLiteral("6"));
+        ini.write(QStringLiteral("输入模式"), QStringLiteral("模式"), QStringLiteral("只读"));
+        Program &p = f.make();
+        StartupEnvironment env = f.environment();
+        env.applyStoredSettings = [&p] { p.applyStoredSettings(); };
+        QVERIFY(runStartup(p, env));
+        QCOMPARE(p.window.透明标签1->text(), QStringLiteral("6"));
+        QVERIFY(p.window.menuItemByCaption(QStringLiteral("中文最少三字英文最少六字"))->isChecked());
+        QVERIFY(!p.window.menuItemByCaption(QStringLiteral("中文最少两字英文最少四字"))->isChecked());
+        QVERIFY(p.window.编辑框_题目->isReadOnly());
+        QVERIFY(p.window.menuItemByCaption(QStringLiteral("只读方式"))->isChecked());
     }
 
     void leavingAtTheLoginStopsTheSequence()
