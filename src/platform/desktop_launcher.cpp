@@ -8,7 +8,7 @@ namespace yz {
 
 namespace {
 
-// Values of a desktop entry may not hold raw line breaks; the spec of the format escapes them.
+// Values of a desktop entry may not hold raw line breaks; the file format escapes them.
 QString escapeValue(const QString &value)
 {
     QString out;
