@@ -2,6 +2,7 @@
 // the keyword-length rule decides which keystrokes search, and the six switches keep the
 // three search states apart.
 
+#include "app/stored_settings_target.h"
 #include "app/widgets/clickable_label.h"
 #include "search/query_box.h"
 #include "search/record_browser.h"
@@ -190,6 +191,8 @@ private slots:
     void queryBoxColours();
     void clearingDoubleClicks();
     void keywordLengthItems();
+    void storedKeywordLengthAtStart_data();
+    void storedKeywordLengthAtStart();
 };
 
 void TestSearchEngine::listsHoldWhatTheBankFinds_data()
@@ -538,6 +541,47 @@ void TestSearchEngine::keywordLengthItems()
         QCOMPARE(p.search->keywordLength(), choice.minimum);
         for (const KeywordLengthChoice &other : KeywordLengths)
             QCOMPARE(p.window.menuItemByCaption(toQString(other.caption))->isChecked(), &other == &choice);
+    }
+}
+
+void TestSearchEngine::storedKeywordLengthAtStart_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("ticked"); // caption of the ticked item, empty for none
+    QTest::addColumn<int>("minimum");
+    QTest::newRow("4") << QStringLiteral("4") << QStringLiteral("中文最少两字英文最少四字") << 4;
+    QTest::newRow("10") << QStringLiteral("10") << QStringLiteral("中文最少五字英文最少十字") << 10;
+    QTest::newRow("0") << QStringLiteral("0") << QStringLiteral("不限制长度") << 0;
+    QTest::newRow("missing") << QString() << QString() << 0;
+    QTest::newRow("other number") << QStringLiteral("5") << QString() << 5;
+    QTest::newRow("words") << QStringLiteral("长") << QString() << 0;
+}
+
+void TestSearchEngine::storedKeywordLengthAtStart()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, ticked);
+    QFETCH(int, minimum);
+    SearchFixture f;
+    QVERIFY(f.makeBank({}));
+    Program &p = f.start();
+    const QString section = QStringLiteral("关键字的长度");
+    const QString key = QStringLiteral("长度");
+    if (!stored.isEmpty())
+        p.settings.writeValue(section, key, stored);
+
+    // Start-up hands the keyword-length step to the menu items' own operation.
+    StoredSettingsOperations operations;
+    operations.setKeywordLength = [&p](int value) { p.search->setKeywordLength(value); };
+    MainWindowSettingsTarget target(p.window, operations);
+    p.settings.applyStored(target);
+
+    QCOMPARE(p.window.透明标签1->text(), stored);
+    QCOMPARE(p.search->keywordLength(), minimum);
+    QCOMPARE(p.settings.readValue(section, key), stored);
+    for (const KeywordLengthChoice &choice : KeywordLengths) {
+        const QString caption = toQString(choice.caption);
+        QCOMPARE(p.window.menuItemByCaption(caption)->isChecked(), caption == ticked);
     }
 }
 
