@@ -87,8 +87,8 @@ void EditActions::add()
     Dialogs &dialogs = *m_program.services.dialogs;
     w.dropAlwaysOnTop();
 
-    const QString question = w.编辑框_题目->toPlainText();
-    const QString answer = w.编辑框_答案->toPlainText();
+    const QString question = w.编辑框_题目->text();
+    const QString answer = w.编辑框_答案->text();
     if (!dialogs.askYesNo(QStringLiteral("添加题目："), addConfirmationText(question, answer),
                           MessageIcon::Information))
         return;
@@ -133,8 +133,8 @@ void EditActions::modify()
     if (!dialogs.askYesNo(QStringLiteral("修改题目："), QStringLiteral("你确定真的要修改这条题目吗？"),
                           MessageIcon::Question))
         return;
-    const QString question = w.编辑框_题目->toPlainText();
-    const QString answer = w.编辑框_答案->toPlainText();
+    const QString question = w.编辑框_题目->text();
+    const QString answer = w.编辑框_答案->text();
     // Without a selected row there is no record to change, whatever the boxes hold.
     const int row = m_program.browser->selectedRow();
     if (question.isEmpty() || row < 0) {
@@ -167,7 +167,7 @@ void EditActions::remove()
     w.dropAlwaysOnTop();
 
     const int row = m_program.browser->selectedRow();
-    if (w.编辑框_题目->toPlainText().isEmpty() || row < 0) {
+    if (w.编辑框_题目->text().isEmpty() || row < 0) {
         dialogs.inform(QStringLiteral("删除错误："),
                        QStringLiteral("警告：当前没有题目，请先选择题库里面要删除的题目方有数据可以删除！"),
                        MessageIcon::Stop);
@@ -175,7 +175,7 @@ void EditActions::remove()
         const qint64 id = m_program.lists.questions.value(row);
         const QString text = QStringLiteral("是否确定删除\r\n\r\n题目：") +
                              m_program.lists.questions.text(row) + QStringLiteral("\r\n答案：") +
-                             w.编辑框_答案->toPlainText() +
+                             w.编辑框_答案->text() +
                              QStringLiteral("\r\n\r\n注意了，如果删除将不可恢复数据！请谨慎操作。");
         if (dialogs.askYesNo(QStringLiteral("严重警告！"), text, MessageIcon::Exclamation)) {
             if (QuestionEdits::remove(m_program.外部数据库1, id))
@@ -199,12 +199,12 @@ void EditActions::copy()
     Dialogs &dialogs = *m_program.services.dialogs;
     w.dropAlwaysOnTop();
 
-    const QString question = w.编辑框_题目->toPlainText();
+    const QString question = w.编辑框_题目->text();
     if (question.isEmpty()) {
         dialogs.inform(QStringLiteral("错误"), QStringLiteral("没有题目，无法复制。"), MessageIcon::Stop);
     } else {
-        const QString copied = QStringLiteral("题目： ") + question + QStringLiteral("\r\n答案： ") +
-                               w.编辑框_答案->toPlainText();
+        const QString copied =
+            QStringLiteral("题目： ") + question + QStringLiteral("\r\n答案： ") + w.编辑框_答案->text();
         m_program.services.clipboard->setText(copied);
         w.按钮_复制->setText(QStringLiteral("成功"));
         dialogs.inform(QStringLiteral("复制成功："), QStringLiteral("已成功为您复制：\r\n\r\n") + copied +
@@ -258,8 +258,8 @@ void EditActions::selectLastRow()
 void EditActions::restoreBoxes(const QString &question, const QString &answer, const QByteArray &picture)
 {
     MainWindow &w = m_program.window;
-    w.编辑框_题目->setPlainText(question);
-    w.编辑框_答案->setPlainText(answer);
+    w.编辑框_题目->setText(question);
+    w.编辑框_答案->setText(answer);
     w.图片框1->setPictureBytes(picture);
     w.编辑框_题目->setFocus();
 }

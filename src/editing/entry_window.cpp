@@ -4,6 +4,7 @@
 #include "app/placeholder_picture.h"
 #include "app/program.h"
 #include "app/widgets/picture_box.h"
+#include "app/widgets/text_box.h"
 #include "editing/edit_actions.h"
 #include "editing/picture_dialog.h"
 #include "editing/question_edits.h"
@@ -67,9 +68,9 @@ EntryWindow::~EntryWindow() = default;
 void EntryWindow::createControls()
 {
     标签1 = place(new QLabel(QStringLiteral("题目："), this), QStringLiteral("标签1"), 16, 32, 112, 64);
-    编辑框1 = place(new QPlainTextEdit(this), QStringLiteral("编辑框1"), 136, 8, 352, 90);
+    编辑框1 = place(new TextBox(this), QStringLiteral("编辑框1"), 136, 8, 352, 90);
     标签2 = place(new QLabel(QStringLiteral("答案："), this), QStringLiteral("标签2"), 16, 152, 112, 64);
-    编辑框2 = place(new QPlainTextEdit(this), QStringLiteral("编辑框2"), 136, 120, 352, 90);
+    编辑框2 = place(new TextBox(this), QStringLiteral("编辑框2"), 136, 120, 352, 90);
     图片框1 = place(new PictureBox(this), QStringLiteral("图片框1"), 496, 8, 200, 200);
     标签3 = place(new QLabel(instructions(), this), QStringLiteral("标签3"), 8, 232, 408, 72);
     标签3->setWordWrap(true);
@@ -91,9 +92,9 @@ void EntryWindow::connectControls()
 {
     MainWindow &main = m_program.window;
     connect(编辑框1, &QPlainTextEdit::textChanged, this,
-            [this, &main] { main.编辑框_题目->setPlainText(编辑框1->toPlainText()); });
+            [this, &main] { main.编辑框_题目->setText(编辑框1->text()); });
     connect(编辑框2, &QPlainTextEdit::textChanged, this, [this, &main] {
-        main.编辑框_答案->setPlainText(编辑框2->toPlainText());
+        main.编辑框_答案->setText(编辑框2->text());
         按钮1->setDefault(true);
     });
     connect(图片框1, &PictureBox::doubleClicked, this, [this] { emptyPictures(); });
@@ -115,8 +116,8 @@ void EntryWindow::storeEntry()
     外部数据库1.open(QuestionBank::file(m_program.services.folder), bankPassword(m_program.settings));
     main.dropAlwaysOnTop();
 
-    const QString question = 编辑框1->toPlainText();
-    const QString answer = 编辑框2->toPlainText();
+    const QString question = 编辑框1->text();
+    const QString answer = 编辑框2->text();
     if (!dialogs.askYesNo(QStringLiteral("添加题目："), addConfirmationText(question, answer),
                           MessageIcon::Information))
         return;
@@ -153,8 +154,8 @@ void EntryWindow::storeEntry()
         emptyPictures();
     } else {
         // The entry stays for another try, and the main window mirrors it again.
-        main.编辑框_题目->setPlainText(question);
-        main.编辑框_答案->setPlainText(answer);
+        main.编辑框_题目->setText(question);
+        main.编辑框_答案->setText(answer);
         main.图片框1->setPictureBytes(picture);
     }
     编辑框1->setFocus();
@@ -195,8 +196,8 @@ void EntryWindow::clearAll()
 
 void EntryWindow::copyBoth()
 {
-    const QString question = 编辑框1->toPlainText();
-    const QString answer = 编辑框2->toPlainText();
+    const QString question = 编辑框1->text();
+    const QString answer = 编辑框2->text();
     if (question.isEmpty() && answer.isEmpty()) {
         m_program.services.dialogs->inform(QStringLiteral("警告："), QStringLiteral("没有内容不能复制。"),
                                            MessageIcon::Exclamation);
@@ -207,14 +208,14 @@ void EntryWindow::copyBoth()
 
 void EntryWindow::copyQuestion()
 {
-    const QString question = 编辑框1->toPlainText();
+    const QString question = 编辑框1->text();
     copyText(question.isEmpty() ? QString() : QStringLiteral("题目为：") + question,
              QStringLiteral("题目没有内容不能复制。"));
 }
 
 void EntryWindow::copyAnswer()
 {
-    const QString answer = 编辑框2->toPlainText();
+    const QString answer = 编辑框2->text();
     copyText(answer.isEmpty() ? QString() : QStringLiteral("答案为：") + answer,
              QStringLiteral("答案没有内容不能复制。"));
 }

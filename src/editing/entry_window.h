@@ -5,12 +5,12 @@
 #include <QDialog>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace yz {
 
 class PictureBox;
+class TextBox;
 class Program;
 
 // "手动录入单条题目和答案": one question after another, each with its answer and an optional
@@ -33,9 +33,9 @@ public:
     void copyAnswer();   // double click in the answer box
 
     QLabel *标签1 = nullptr;
-    QPlainTextEdit *编辑框1 = nullptr;
+    TextBox *编辑框1 = nullptr;
     QLabel *标签2 = nullptr;
-    QPlainTextEdit *编辑框2 = nullptr;
+    TextBox *编辑框2 = nullptr;
     PictureBox *图片框1 = nullptr;
     QLabel *标签3 = nullptr;
     QPushButton *按钮5 = nullptr;

@@ -70,6 +70,14 @@ QString deleteConfirm(const QString &q, const QString &a)
                     MessageIcon::Exclamation, MessageButtons::YesNo);
 }
 
+// What a text box shows of a text.
+QString shown(const QString &text)
+{
+    QPlainTextEdit box;
+    box.setPlainText(text);
+    return box.toPlainText();
+}
+
 QString countLabel(int rows)
 {
     return QStringLiteral(" 当前题目总共：") + QString::number(rows) + QStringLiteral(" 条");
@@ -180,9 +188,9 @@ void TestEditActions::messageBoxes()
     if (row >= 0)
         f.clickQuestionRow(row);
     if (question != u"=")
-        p.window.编辑框_题目->setPlainText(question);
+        p.window.编辑框_题目->setText(question);
     if (answer != u"=")
-        p.window.编辑框_答案->setPlainText(answer);
+        p.window.编辑框_答案->setText(answer);
     f.dialogs.answers = answers(replies);
 
     QTest::mouseClick(p.window.findChild<QPushButton *>(button), Qt::LeftButton);
@@ -253,8 +261,8 @@ void TestEditActions::entryPoints()
     QCOMPARE(p.window.isAlwaysOnTop(), staysOnTop);
     QCOMPARE(f.stored().size(), 3);
     if (firstTitle.isEmpty() && kind != u"menu" && name != u"按钮_添加照片") {
-        QVERIFY(p.window.编辑框_题目->toPlainText().isEmpty());
-        QVERIFY(p.window.编辑框_答案->toPlainText().isEmpty());
+        QVERIFY(p.window.编辑框_题目->text().isEmpty());
+        QVERIFY(p.window.编辑框_答案->text().isEmpty());
     }
 }
 
@@ -263,8 +271,8 @@ void TestEditActions::addWithOnlySpaces()
     EditingFixture f;
     QVERIFY(f.makeBank(ThreeRows));
     Program &p = f.start();
-    p.window.编辑框_题目->setPlainText(QStringLiteral("    "));
-    p.window.编辑框_答案->setPlainText(QStringLiteral("答案"));
+    p.window.编辑框_题目->setText(QStringLiteral("    "));
+    p.window.编辑框_答案->setText(QStringLiteral("答案"));
     f.dialogs.answers = answers(QStringLiteral("Y"));
     // The error comes only after the confirmation; while it shows nothing has been stored.
     int recordsDuringError = -1;
@@ -280,7 +288,7 @@ void TestEditActions::addWithOnlySpaces()
     QCOMPARE(recordsDuringError, 3);
     QCOMPARE(f.stored().size(), 3);
     QCOMPARE(p.window.focusWidget(), p.window.编辑框_题目);
-    QCOMPARE(p.window.编辑框_题目->toPlainText(), QStringLiteral("    "));
+    QCOMPARE(p.window.编辑框_题目->text(), QStringLiteral("    "));
 }
 
 // Whatever is typed is stored as typed and shown again as typed, by add and by modify.
@@ -297,6 +305,8 @@ void TestEditActions::textsRoundTrip_data()
                                   << "\"\"";
     QTest::newRow("line break") << "第一行\n第二行"
                                 << "a\nb\n";
+    QTest::newRow("CR LF") << "第一行\r\n第二行"
+                           << "\r\n";
     QTest::newRow("long") << QString(20000, u'题') << QString(50000, u'x');
 }
 
@@ -309,8 +319,8 @@ void TestEditActions::textsRoundTrip()
     QVERIFY(f.makeBank(ThreeRows));
     Program &p = f.start();
 
-    p.window.编辑框_题目->setPlainText(question);
-    p.window.编辑框_答案->setPlainText(answer);
+    p.window.编辑框_题目->setText(question);
+    p.window.编辑框_答案->setText(answer);
     f.dialogs.answers = answers(QStringLiteral("Y"));
     p.window.按钮_添加信息->click();
 
@@ -325,13 +335,13 @@ void TestEditActions::textsRoundTrip()
     // user comes from another row).
     f.clickQuestionRow(0);
     f.clickQuestionRow(3);
-    QCOMPARE(p.window.编辑框_题目->toPlainText(), question);
-    QCOMPARE(p.window.编辑框_答案->toPlainText(), answer);
+    QCOMPARE(p.window.编辑框_题目->toPlainText(), shown(question));
+    QCOMPARE(p.window.编辑框_答案->toPlainText(), shown(answer));
 
     // And modify writes the same texts over another record.
     f.clickQuestionRow(0);
-    p.window.编辑框_题目->setPlainText(question);
-    p.window.编辑框_答案->setPlainText(answer);
+    p.window.编辑框_题目->setText(question);
+    p.window.编辑框_答案->setText(answer);
     f.dialogs.answers = answers(QStringLiteral("Y"));
     p.window.按钮_修改信息->click();
     records = f.stored();
@@ -349,8 +359,8 @@ void TestEditActions::addSelectsNewRowAndCounts()
     Program &p = f.start();
     QCOMPARE(p.window.标签2->text(), countLabel(3));
 
-    p.window.编辑框_题目->setPlainText(QStringLiteral("第四题"));
-    p.window.编辑框_答案->setPlainText(QStringLiteral("第四答"));
+    p.window.编辑框_题目->setText(QStringLiteral("第四题"));
+    p.window.编辑框_答案->setText(QStringLiteral("第四答"));
     f.dialogs.answers = answers(QStringLiteral("Y"));
     p.window.按钮_添加信息->click();
 
@@ -360,14 +370,14 @@ void TestEditActions::addSelectsNewRowAndCounts()
     QCOMPARE(p.window.列表框2->currentIndex().row(), 3);
     QVERIFY(p.window.列表框1->selectionModel()->isRowSelected(3));
     // Selecting the new row does not show it.
-    QVERIFY(p.window.编辑框_题目->toPlainText().isEmpty());
-    QVERIFY(p.window.编辑框_答案->toPlainText().isEmpty());
+    QVERIFY(p.window.编辑框_题目->text().isEmpty());
+    QVERIFY(p.window.编辑框_答案->text().isEmpty());
     QVERIFY(p.window.图片框1->pictureBytes().isEmpty());
 
     // The user deletes it again.
     f.clickQuestionRow(0);
     f.clickQuestionRow(3);
-    QCOMPARE(p.window.编辑框_题目->toPlainText(), QStringLiteral("第四题"));
+    QCOMPARE(p.window.编辑框_题目->text(), QStringLiteral("第四题"));
     f.dialogs.answers = answers(QStringLiteral("Y"));
     p.window.按钮_删除->click();
     QCOMPARE(f.dialogs.last().title, QStringLiteral("终于删除了"));
@@ -393,7 +403,7 @@ void TestEditActions::deleteAnsweredNo()
     QCOMPARE(p.lists.questions.rowCount(), 3);
     QCOMPARE(p.window.标签2->text(), countLabel(3));
     QCOMPARE(p.window.focusWidget(), p.window.编辑框_查询);
-    QCOMPARE(p.window.编辑框_题目->toPlainText(), QStringLiteral("It's a test"));
+    QCOMPARE(p.window.编辑框_题目->text(), QStringLiteral("It's a test"));
 }
 
 void TestEditActions::deleteShowsListedQuestion()
@@ -402,7 +412,7 @@ void TestEditActions::deleteShowsListedQuestion()
     QVERIFY(f.makeBank(ThreeRows));
     Program &p = f.start();
     f.clickQuestionRow(0);
-    p.window.编辑框_题目->setPlainText(QStringLiteral("edited in the box"));
+    p.window.编辑框_题目->setText(QStringLiteral("edited in the box"));
     f.dialogs.answers = answers(QStringLiteral("Y"));
 
     p.window.按钮_删除->click();
@@ -455,7 +465,7 @@ void TestEditActions::failedChangesAreReported()
     Program &p = f.start();
     f.clickQuestionRow(0);
     const QByteArray picture("GIF89a not really");
-    p.window.编辑框_题目->setPlainText(QStringLiteral("改过的题"));
+    p.window.编辑框_题目->setText(QStringLiteral("改过的题"));
     p.window.图片框1->setPictureBytes(picture);
     if (refused == u"gone") {
         QVERIFY(f.bank.execute(QStringLiteral("delete from 考题信息 where ID = 1")));
@@ -475,8 +485,8 @@ void TestEditActions::failedChangesAreReported()
     QCOMPARE(p.lists.questions.texts().first(), records.first().question);
     QCOMPARE(p.window.标签2->text().isEmpty(), false);
     if (refused != u"delete") {
-        QCOMPARE(p.window.编辑框_题目->toPlainText(), QStringLiteral("改过的题"));
-        QCOMPARE(p.window.编辑框_答案->toPlainText(), QStringLiteral("北京"));
+        QCOMPARE(p.window.编辑框_题目->text(), QStringLiteral("改过的题"));
+        QCOMPARE(p.window.编辑框_答案->text(), QStringLiteral("北京"));
         QCOMPARE(p.window.图片框1->pictureBytes(), picture);
     }
 }
@@ -486,8 +496,8 @@ void TestEditActions::copyPutsExactTextAndShowsSuccess()
     EditingFixture f;
     QVERIFY(f.makeBank(ThreeRows));
     Program &p = f.start();
-    p.window.编辑框_题目->setPlainText(QStringLiteral("问 题"));
-    p.window.编辑框_答案->setPlainText(QStringLiteral("答\n案 "));
+    p.window.编辑框_题目->setText(QStringLiteral("问 题"));
+    p.window.编辑框_答案->setText(QStringLiteral("答\n案 "));
     QString captionDuringBox;
     f.dialogs.onMessage = [&](const test::ShownMessage &) { captionDuringBox = p.window.按钮_复制->text(); };
 
@@ -516,8 +526,8 @@ void TestEditActions::clearEmptiesBoxesAndPicture()
 
     p.window.按钮5->click();
 
-    QVERIFY(p.window.编辑框_题目->toPlainText().isEmpty());
-    QVERIFY(p.window.编辑框_答案->toPlainText().isEmpty());
+    QVERIFY(p.window.编辑框_题目->text().isEmpty());
+    QVERIFY(p.window.编辑框_答案->text().isEmpty());
     QVERIFY(p.window.图片框1->pictureBytes().isEmpty());
     QCOMPARE(p.window.focusWidget(), p.window.编辑框_题目);
     QVERIFY(f.dialogs.shown.isEmpty());
@@ -559,8 +569,8 @@ void TestEditActions::attachPicture()
     QCOMPARE(p.window.图片框1->pictureBytes(), bytes);
     QCOMPARE(f.stored().size(), 3);
 
-    p.window.编辑框_题目->setPlainText(QStringLiteral("有图的题"));
-    p.window.编辑框_答案->setPlainText(QStringLiteral("答"));
+    p.window.编辑框_题目->setText(QStringLiteral("有图的题"));
+    p.window.编辑框_答案->setText(QStringLiteral("答"));
     f.dialogs.answers = answers(QStringLiteral("Y"));
     p.window.按钮_添加信息->click();
     QCOMPARE(f.stored().last().picture, bytes);
@@ -575,8 +585,8 @@ void TestEditActions::placeholderNeverStored()
     p.results.reloadAll();
     QCOMPARE(p.window.图片框1->pictureBytes(), placeholderPictureBytes());
 
-    p.window.编辑框_题目->setPlainText(QStringLiteral("无图"));
-    p.window.编辑框_答案->setPlainText(QStringLiteral("答"));
+    p.window.编辑框_题目->setText(QStringLiteral("无图"));
+    p.window.编辑框_答案->setText(QStringLiteral("答"));
     f.dialogs.answers = answers(QStringLiteral("Y"));
     p.window.按钮_添加信息->click();
 
@@ -596,7 +606,7 @@ void TestEditActions::modifyKeepsOrDropsPicture()
     // Modified without a new picture: the record keeps its own.
     f.clickQuestionRow(1);
     QCOMPARE(p.window.图片框1->pictureBytes(), picture);
-    p.window.编辑框_答案->setPlainText(QStringLiteral("2"));
+    p.window.编辑框_答案->setText(QStringLiteral("2"));
     f.dialogs.answers = answers(QStringLiteral("Y"));
     p.window.按钮_修改信息->click();
     QCOMPARE(f.stored()[1].picture, picture);
@@ -607,8 +617,8 @@ void TestEditActions::modifyKeepsOrDropsPicture()
     // With its picture box emptied: the record loses it.
     f.clickQuestionRow(1);
     p.window.按钮5->click();
-    p.window.编辑框_题目->setPlainText(QStringLiteral("一加一等于"));
-    p.window.编辑框_答案->setPlainText(QStringLiteral("二"));
+    p.window.编辑框_题目->setText(QStringLiteral("一加一等于"));
+    p.window.编辑框_答案->setText(QStringLiteral("二"));
     f.dialogs.answers = answers(QStringLiteral("Y"));
     p.window.按钮_修改信息->click();
     QVERIFY(f.stored()[1].picture.isEmpty());
@@ -620,8 +630,8 @@ void TestEditActions::newQuestionFoundByInitials()
     EditingFixture f;
     QVERIFY(f.makeBank(ThreeRows));
     Program &p = f.start();
-    p.window.编辑框_题目->setPlainText(QStringLiteral("黄河大桥"));
-    p.window.编辑框_答案->setPlainText(QStringLiteral("两条大河"));
+    p.window.编辑框_题目->setText(QStringLiteral("黄河大桥"));
+    p.window.编辑框_答案->setText(QStringLiteral("两条大河"));
     f.dialogs.answers = answers(QStringLiteral("Y"));
     p.window.按钮_添加信息->click();
     QCOMPARE(f.stored().last().initials, QStringLiteral("hhdq"));

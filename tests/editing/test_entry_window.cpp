@@ -4,6 +4,7 @@
 #include "app/placeholder_picture.h"
 #include "app/widgets/clickable_label.h"
 #include "app/widgets/picture_box.h"
+#include "app/widgets/text_box.h"
 #include "editing/entry_window.h"
 #include "editing_fixture.h"
 #include "store/pinyin_initials.h"
@@ -47,7 +48,7 @@ struct OpenEntry {
     }
 
     // Keys for ASCII text; Chinese text arrives as an input method delivers it, all at once.
-    void type(QPlainTextEdit *box, const QString &text) const
+    void type(TextBox *box, const QString &text) const
     {
         box->setFocus();
         bool ascii = true;
@@ -186,14 +187,14 @@ void TestEntryWindow::mirrorsIntoMainWindow()
     QVERIFY(!o.entry->按钮1->isDefault());
 
     o.type(o.entry->编辑框1, QStringLiteral("abc"));
-    QCOMPARE(w.编辑框_题目->toPlainText(), QStringLiteral("abc"));
+    QCOMPARE(w.编辑框_题目->text(), QStringLiteral("abc"));
     o.type(o.entry->编辑框2, QStringLiteral("xyz"));
-    QCOMPARE(w.编辑框_答案->toPlainText(), QStringLiteral("xyz"));
+    QCOMPARE(w.编辑框_答案->text(), QStringLiteral("xyz"));
     QVERIFY(o.entry->按钮1->isDefault());
 
     QTest::mouseClick(o.entry->按钮5, Qt::LeftButton);
-    QVERIFY(w.编辑框_题目->toPlainText().isEmpty());
-    QVERIFY(w.编辑框_答案->toPlainText().isEmpty());
+    QVERIFY(w.编辑框_题目->text().isEmpty());
+    QVERIFY(w.编辑框_答案->text().isEmpty());
     QCOMPARE(o.entry->focusWidget(), o.entry->编辑框1);
 }
 
@@ -226,12 +227,12 @@ void TestEntryWindow::storesEntriesOneAfterAnother()
     QCOMPARE(o.p->lists.questions.rowCount(), 3);
     QCOMPARE(w.列表框1->currentIndex().row(), 2);
     QCOMPARE(w.列表框2->currentIndex().row(), 2);
-    QVERIFY(w.编辑框_题目->toPlainText().isEmpty());
+    QVERIFY(w.编辑框_题目->text().isEmpty());
     QVERIFY(w.图片框1->pictureBytes().isEmpty());
 
     // Ready for the next one.
-    QVERIFY(o.entry->编辑框1->toPlainText().isEmpty());
-    QVERIFY(o.entry->编辑框2->toPlainText().isEmpty());
+    QVERIFY(o.entry->编辑框1->text().isEmpty());
+    QVERIFY(o.entry->编辑框2->text().isEmpty());
     QVERIFY(o.entry->图片框1->pictureBytes().isEmpty());
     QCOMPARE(o.entry->focusWidget(), o.entry->编辑框1);
 
@@ -302,11 +303,11 @@ void TestEntryWindow::blankQuestionRefusedAfterConfirmation()
 
     // Declined: nothing stored, nothing more asked.
     o.f.dialogs.shown.clear();
-    o.entry->编辑框1->setPlainText(QStringLiteral("题"));
+    o.entry->编辑框1->setText(QStringLiteral("题"));
     o.store(QStringLiteral("N"));
     QCOMPARE(o.f.dialogs.shown.size(), 1);
     QCOMPARE(o.f.stored().size(), 2);
-    QCOMPARE(o.entry->编辑框1->toPlainText(), QStringLiteral("题"));
+    QCOMPARE(o.entry->编辑框1->text(), QStringLiteral("题"));
 }
 
 void TestEntryWindow::lineBreakAndQuotesKept()
@@ -320,7 +321,7 @@ void TestEntryWindow::lineBreakAndQuotesKept()
     o.store();
     const QList<EditingFixture::Stored> records = o.f.stored();
     QCOMPARE(records.size(), 3);
-    QCOMPARE(records.last().question, QStringLiteral("it's \"one\"\n二行"));
+    QCOMPARE(records.last().question, QStringLiteral("it's \"one\"\r\n二行"));
     QCOMPARE(records.last().answer, QStringLiteral("'); delete from 考题信息; --"));
 }
 
@@ -342,9 +343,9 @@ void TestEntryWindow::refusedInsertIsReported()
     QCOMPARE(o.p->lists.questions.rowCount(), 2);
     QCOMPARE(o.p->window.标签2->text(), countLabel(2));
     // Nothing typed is lost: the entry stays, and the main window mirrors it again.
-    QCOMPARE(o.entry->编辑框1->toPlainText(), QStringLiteral("存不进"));
-    QCOMPARE(o.entry->编辑框2->toPlainText(), QStringLiteral("答"));
-    QCOMPARE(o.p->window.编辑框_题目->toPlainText(), QStringLiteral("存不进"));
+    QCOMPARE(o.entry->编辑框1->text(), QStringLiteral("存不进"));
+    QCOMPARE(o.entry->编辑框2->text(), QStringLiteral("答"));
+    QCOMPARE(o.p->window.编辑框_题目->text(), QStringLiteral("存不进"));
 }
 
 void TestEntryWindow::copyActions_data()
@@ -417,12 +418,12 @@ void TestEntryWindow::copyActions()
 
     OpenEntry o;
     QVERIFY(o.open());
-    o.entry->编辑框1->setPlainText(question);
-    o.entry->编辑框2->setPlainText(answer);
+    o.entry->编辑框1->setText(question);
+    o.entry->编辑框2->setText(answer);
     if (how == u"button") {
         QTest::mouseClick(o.entry->按钮7, Qt::LeftButton);
     } else {
-        QPlainTextEdit *box = how == u"question" ? o.entry->编辑框1 : o.entry->编辑框2;
+        TextBox *box = how == u"question" ? o.entry->编辑框1 : o.entry->编辑框2;
         QTest::mouseDClick(box->viewport(), Qt::LeftButton);
     }
 
@@ -442,8 +443,8 @@ void TestEntryWindow::clearButtons()
     MainWindow &w = o.p->window;
     const QByteArray picture("pic");
     const auto fill = [&] {
-        o.entry->编辑框1->setPlainText(QStringLiteral("q"));
-        o.entry->编辑框2->setPlainText(QStringLiteral("a"));
+        o.entry->编辑框1->setText(QStringLiteral("q"));
+        o.entry->编辑框2->setText(QStringLiteral("a"));
         o.entry->图片框1->setPictureBytes(picture);
         w.图片框1->setPictureBytes(picture);
         o.entry->按钮2->setFocus();
@@ -453,14 +454,14 @@ void TestEntryWindow::clearButtons()
     QTest::mouseClick(o.entry->按钮4, Qt::LeftButton);
     QVERIFY(o.entry->图片框1->pictureBytes().isEmpty());
     QVERIFY(w.图片框1->pictureBytes().isEmpty());
-    QCOMPARE(o.entry->编辑框1->toPlainText(), QStringLiteral("q"));
+    QCOMPARE(o.entry->编辑框1->text(), QStringLiteral("q"));
     QCOMPARE(o.entry->focusWidget(), o.entry->编辑框1);
 
     fill();
     QTest::mouseClick(o.entry->按钮6, Qt::LeftButton);
-    QVERIFY(o.entry->编辑框1->toPlainText().isEmpty());
-    QVERIFY(o.entry->编辑框2->toPlainText().isEmpty());
-    QVERIFY(w.编辑框_题目->toPlainText().isEmpty());
+    QVERIFY(o.entry->编辑框1->text().isEmpty());
+    QVERIFY(o.entry->编辑框2->text().isEmpty());
+    QVERIFY(w.编辑框_题目->text().isEmpty());
     QVERIFY(o.entry->图片框1->pictureBytes().isEmpty());
     QVERIFY(w.图片框1->pictureBytes().isEmpty());
     QCOMPARE(o.entry->focusWidget(), o.entry->编辑框1);
@@ -469,7 +470,7 @@ void TestEntryWindow::clearButtons()
     QTest::mouseDClick(o.entry->图片框1, Qt::LeftButton);
     QVERIFY(o.entry->图片框1->pictureBytes().isEmpty());
     QVERIFY(w.图片框1->pictureBytes().isEmpty());
-    QCOMPARE(o.entry->编辑框2->toPlainText(), QStringLiteral("a"));
+    QCOMPARE(o.entry->编辑框2->text(), QStringLiteral("a"));
     QVERIFY(o.f.dialogs.shown.isEmpty());
 }
 
