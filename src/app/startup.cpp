@@ -5,12 +5,12 @@
 #include "app/program.h"
 #include "app/shortcut_offer.h"
 #include "app/widgets/clickable_label.h"
+#include "app/widgets/text_box.h"
 #include "store/bank_password.h"
 #include "store/question_bank.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -56,10 +56,10 @@ void fitToScreen(QWidget &window)
 void fillWelcomeTexts(Program &program)
 {
     MainWindow &w = program.window;
-    if (w.编辑框_题目->toPlainText().isEmpty())
-        w.编辑框_题目->setPlainText(QStringLiteral("砚舟-题澜  版本：") + w.版本->text());
-    if (w.编辑框_答案->toPlainText().isEmpty())
-        w.编辑框_答案->setPlainText(calendarDateText(program.services.clock->now(), w.标签3->text()));
+    if (w.编辑框_题目->text().isEmpty())
+        w.编辑框_题目->setText(QStringLiteral("砚舟-题澜  版本：") + w.版本->text());
+    if (w.编辑框_答案->text().isEmpty())
+        w.编辑框_答案->setText(calendarDateText(program.services.clock->now(), w.标签3->text()));
 }
 
 bool runStartup(Program &program, const StartupEnvironment &environment)

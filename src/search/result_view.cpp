@@ -8,7 +8,7 @@
 
 #include <QLineEdit>
 #include <QListView>
-#include <QPlainTextEdit>
+#include "app/widgets/text_box.h"
 
 namespace yz {
 
