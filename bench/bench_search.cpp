@@ -1,8 +1,10 @@
 // Start-up and the keystroke path on generated banks of 10,000 / 100,000 / 1,000,000
 // questions, beside the same queries run by the sqlcipher command-line tool on the same file.
 //
-//   bench_search [--dir D] [--sizes 10000,100000] [--reps N]
+//   bench_search [--dir D] [--sizes 10000,100000] [--reps N] [--cache-mib M]
 //
+// --cache-mib gives the statement channel a page cache of M MiB, so that repeated searches
+// read decrypted pages from memory instead of decrypting the file again.
 // Banks are generated into D (default /tmp/yz-bench) on first use and kept for later runs.
 // The program runs as in use: the window shown (offscreen or on a display), every record
 // listed, and each keystroke timed from the change of the query text until the queued search
@@ -120,6 +122,9 @@ void chooseMode(Program &p, SearchMode mode)
     drainEvents();
 }
 
+// Page cache of the statement channel in MiB for the run; 0 keeps the store's default.
+int g_cacheMiB = 0;
+
 void runSize(const QString &root, int size, int reps)
 {
     const QString folderPath = root + QLatin1Char('/') + QString::number(size);
@@ -151,24 +156,35 @@ void runSize(const QString &root, int size, int reps)
     Program p(Services{folder, &dialogs, &shell, &clock, &clipboard});
     p.endProcess = [] {};
     openBank(p.外部数据库1, bank, password);
+    if (g_cacheMiB > 0)
+        p.外部数据库1.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(g_cacheMiB * 1024));
     const double opened = msSince(startup);
     p.results.resultScan();
     const double loaded = msSince(startup);
     p.results.showPlaceholderPicture();
     p.results.updateCountLabel();
+    const double counted = msSince(startup);
     p.window.show();
+    const double showCalled = msSince(startup);
     drainEvents();
     const double shown = msSince(startup);
     std::printf("\n== %d questions (%d listed) ==\n", size, p.lists.questions.rowCount());
-    std::printf("start-up to a listed bank: %.0f ms (open %.0f, load %.0f, window %.0f)\n", shown, opened,
-                loaded - opened, shown - loaded);
+    std::printf(
+        "start-up to a listed bank: %.0f ms (open %.0f, load %.0f, picture and count %.0f, show %.0f, "
+        "first events %.0f)\n",
+        shown, opened, loaded - opened, counted - loaded, showCalled - counted, shown - showCalled);
 
-    // The first activation: the initials list and the comparison with what is stored.
+    // The first activation ran the initials refresh inside the first events above; here its
+    // two halves again on their own: the initials list, then the whole refresh (list and
+    // comparison with what is stored; the generated bank already holds every record's initials).
     QElapsedTimer refresh;
     refresh.start();
+    p.initialsList->buildInitialsList();
+    const double listBuilt = msSince(refresh);
+    refresh.restart();
     const InitialsRefreshResult refreshed = p.initialsList->refreshInitials();
-    std::printf("initials at first activation: %.0f ms (%d written%s)\n", msSince(refresh), refreshed.written,
-                refreshed.ok ? "" : ", failed");
+    std::printf("initials refresh at first activation: %.0f ms (initials list alone %.0f ms; %d written%s)\n",
+                msSince(refresh), listBuilt, refreshed.written, refreshed.ok ? "" : ", failed");
 
     const std::vector<Query> queries{
         {"question", "selective", SearchMode::Question, bench::BenchPatterns::rareQuestion()},
@@ -224,6 +240,8 @@ int main(int argc, char *argv[])
             root = args.at(i + 1);
         } else if (args.at(i) == QLatin1String("--reps")) {
             reps = std::max(1, args.at(i + 1).toInt());
+        } else if (args.at(i) == QLatin1String("--cache-mib")) {
+            g_cacheMiB = args.at(i + 1).toInt();
         } else if (args.at(i) == QLatin1String("--sizes")) {
             sizes.clear();
             for (const QString &size : args.at(i + 1).split(QLatin1Char(',')))

@@ -27,11 +27,25 @@ bool prepare(sqlite3 *db, const char *sql, Statement &into)
     return sqlite3_prepare_v2(db, sql, -1, &into.statement, nullptr) == SQLITE_OK;
 }
 
-QString storedText(sqlite3_stmt *statement, int column)
+// Compares the stored UTF-8 bytes with the wanted text without making a string of them: initials
+// are ASCII almost always, so the bytes are compared with the characters one for one, and only
+// other text is decoded.
+bool storedEquals(sqlite3_stmt *statement, int column, const QString &wanted)
 {
-    const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(statement, column));
-    const int bytes = sqlite3_column_bytes16(statement, column);
-    return QString::fromUtf16(text, bytes / 2);
+    const auto *bytes = sqlite3_column_text(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    if (size == wanted.size()) {
+        bool ascii = true;
+        for (int i = 0; i < size && ascii; ++i) {
+            if (bytes[i] >= 0x80 || wanted.at(i).unicode() >= 0x80)
+                ascii = false;
+            else if (bytes[i] != wanted.at(i).unicode())
+                return false;
+        }
+        if (ascii)
+            return true;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char *>(bytes), size) == wanted;
 }
 
 } // namespace
@@ -46,11 +60,22 @@ InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &
         return result;
     sqlite3 *db = connection.db;
 
-    QHash<qint64, qsizetype> rowOfId;
+    // The lists usually hold the table in its own order, so the records are paired by walking
+    // both together; a record found out of step is looked up by its ID instead.
     const qsizetype rows = std::min(ids.size(), initials.size());
-    rowOfId.reserve(rows);
-    for (qsizetype i = 0; i < rows; ++i)
-        rowOfId.insert(ids.at(i), i);
+    qsizetype inStep = 0;
+    QHash<qint64, qsizetype> rowOfId;
+    auto rowOf = [&](qint64 id) -> qsizetype {
+        if (inStep < rows && ids.at(inStep) == id)
+            return inStep++;
+        if (rowOfId.isEmpty()) {
+            rowOfId.reserve(rows);
+            for (qsizetype i = 0; i < rows; ++i)
+                rowOfId.insert(ids.at(i), i);
+        }
+        const auto found = rowOfId.constFind(id);
+        return found == rowOfId.constEnd() ? -1 : *found;
+    };
 
     auto fail = [&](int rc) {
         result.error = sqlite::message(db, rc);
@@ -76,14 +101,17 @@ InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &
         if (!prepare(db, "SELECT ID, 首拼音 FROM 考题信息", scan))
             return fail(sqlite3_errcode(db));
         while ((rc = sqlite3_step(scan.statement)) == SQLITE_ROW) {
-            const auto found = rowOfId.constFind(sqlite3_column_int64(scan.statement, 0));
-            if (found == rowOfId.constEnd())
+            const qint64 id = sqlite3_column_int64(scan.statement, 0);
+            const qsizetype row = rowOf(id);
+            if (row < 0)
                 continue;
-            const QString wanted = initials.at(*found).left(StoredInitialsLength);
+            const QString &computed = initials.at(row);
+            const QString wanted =
+                computed.size() > StoredInitialsLength ? computed.left(StoredInitialsLength) : computed;
             // A NULL column differs from empty initials: the pinyin search finds "" but not NULL.
             const bool isNull = sqlite3_column_type(scan.statement, 1) == SQLITE_NULL;
-            if (isNull || storedText(scan.statement, 1) != wanted)
-                changes.emplace_back(found.key(), wanted);
+            if (isNull || !storedEquals(scan.statement, 1, wanted))
+                changes.emplace_back(id, wanted);
         }
         if (rc != SQLITE_DONE)
             return fail(rc);

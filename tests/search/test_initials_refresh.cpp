@@ -65,7 +65,7 @@ private slots:
     {
         Bank bank;
         QVERIFY(bank.make(
-            {QStringLiteral("zg"), QStringLiteral("old"), QVariant(), QString(), QStringLiteral("ab")}));
+            {QStringLiteral("zg"), QStringLiteral("旧"), QVariant(), QString(), QStringLiteral("ab")}));
         // Listed in another order than the table: pairing is by ID.
         const QList<qint64> ids{5, 3, 1, 2, 4};
         const QStringList initials{QStringLiteral("ab"), QString(), QStringLiteral("zg"),
@@ -73,7 +73,8 @@ private slots:
 
         const InitialsRefreshResult result = refreshStoredInitials(bank.file, Password, ids, initials);
         QVERIFY2(result.ok, qPrintable(result.error));
-        // 2 held other initials, 3 held NULL (which the pinyin search never finds); the rest agree.
+        // 2 held other initials (three UTF-8 bytes, like "new"), 3 held NULL (which the pinyin search never
+        // finds); the rest agree.
         QCOMPARE(result.written, 2);
         QCOMPARE(bank.written(), (QList<qint64>{2, 3}));
         QCOMPARE(bank.stored(), (QVariantList{QStringLiteral("zg"), QStringLiteral("new"), QString(),
