@@ -45,6 +45,29 @@ bool isBlankEntry(const QString &text)
     return true;
 }
 
+bool confirmNewQuestion(Dialogs &dialogs, const QString &question, const QString &answer,
+                        QWidget *questionBox, QWidget *answerBox)
+{
+    if (!dialogs.askYesNo(QStringLiteral("添加题目："), addConfirmationText(question, answer),
+                          MessageIcon::Information))
+        return false;
+    if (isBlankEntry(question)) {
+        dialogs.inform(QStringLiteral("错误："),
+                       QStringLiteral("您好象还没有输入题目吧？难道忘记了？请输入题目先。"),
+                       MessageIcon::Stop);
+        questionBox->setFocus();
+        return false;
+    }
+    if (isBlankEntry(answer)) {
+        dialogs.inform(QStringLiteral("错误："),
+                       QStringLiteral("您好象还没有输入答案吧？是不是忘记了？请输入答案。"),
+                       MessageIcon::Stop);
+        answerBox->setFocus();
+        return false;
+    }
+    return true;
+}
+
 EditActions::EditActions(Program &program) : m_program(program)
 {
     m_copiedCaption.setSingleShot(true);
@@ -89,23 +112,8 @@ void EditActions::add()
 
     const QString question = w.编辑框_题目->text();
     const QString answer = w.编辑框_答案->text();
-    if (!dialogs.askYesNo(QStringLiteral("添加题目："), addConfirmationText(question, answer),
-                          MessageIcon::Information))
+    if (!confirmNewQuestion(dialogs, question, answer, w.编辑框_题目, w.编辑框_答案))
         return;
-    if (isBlankEntry(question)) {
-        dialogs.inform(QStringLiteral("错误："),
-                       QStringLiteral("您好象还没有输入题目吧？难道忘记了？请输入题目先。"),
-                       MessageIcon::Stop);
-        w.编辑框_题目->setFocus();
-        return;
-    }
-    if (isBlankEntry(answer)) {
-        dialogs.inform(QStringLiteral("错误："),
-                       QStringLiteral("您好象还没有输入答案吧？是不是忘记了？请输入答案。"),
-                       MessageIcon::Stop);
-        w.编辑框_答案->setFocus();
-        return;
-    }
 
     const QByteArray picture = w.图片框1->pictureBytes();
     const bool stored =

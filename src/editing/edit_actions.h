@@ -3,8 +3,11 @@
 #include <QString>
 #include <QTimer>
 
+class QWidget;
+
 namespace yz {
 
+class Dialogs;
 class Program;
 
 // The main window as the editor of the bank: add, modify, delete, copy, clear and attach a
@@ -47,5 +50,10 @@ QString addConfirmationText(const QString &question, const QString &answer);
 
 // Spaces at both ends do not count as content for the add checks (they are stored all the same).
 bool isBlankEntry(const QString &text);
+
+// The confirmation of a new question, then the checks that follow it: false when the user
+// said No or a box was blank (its error shown and the focus given to that box).
+bool confirmNewQuestion(Dialogs &dialogs, const QString &question, const QString &answer,
+                        QWidget *questionBox, QWidget *answerBox);
 
 } // namespace yz

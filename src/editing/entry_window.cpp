@@ -118,23 +118,8 @@ void EntryWindow::storeEntry()
 
     const QString question = 编辑框1->text();
     const QString answer = 编辑框2->text();
-    if (!dialogs.askYesNo(QStringLiteral("添加题目："), addConfirmationText(question, answer),
-                          MessageIcon::Information))
+    if (!confirmNewQuestion(dialogs, question, answer, 编辑框1, 编辑框2))
         return;
-    if (isBlankEntry(question)) {
-        dialogs.inform(QStringLiteral("错误："),
-                       QStringLiteral("您好象还没有输入题目吧？难道忘记了？请输入题目先。"),
-                       MessageIcon::Stop);
-        编辑框1->setFocus();
-        return;
-    }
-    if (isBlankEntry(answer)) {
-        dialogs.inform(QStringLiteral("错误："),
-                       QStringLiteral("您好象还没有输入答案吧？是不是忘记了？请输入答案。"),
-                       MessageIcon::Stop);
-        编辑框2->setFocus();
-        return;
-    }
 
     const QByteArray picture = 图片框1->pictureBytes();
     const bool stored = QuestionEdits::insert(外部数据库1, question, answer, pictureToStore(picture));
