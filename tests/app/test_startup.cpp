@@ -11,6 +11,7 @@
 #include "store/bank_password.h"
 #include "store/question_bank.h"
 #include "support/fakes.h"
+#include "support/program_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QAction>
@@ -38,17 +39,14 @@ void makeBank(const TempProgramFolder &folder, const QStringList &questions)
                                 QVariantList{q, QString(q + QStringLiteral(" 的答案"))}));
 }
 
-struct Fixture {
-    TempProgramFolder folder;
+struct Fixture : ProgramFixture {
     QTemporaryDir desktop;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    FixedClock clock{QDateTime(QDate(2017, 9, 18), QTime(9, 5))};
-    FakeClipboard clipboard;
-    std::unique_ptr<Program> program;
     int endRequests = 0;
     QStringList steps;
 
+    Fixture() { clock.set(QDateTime(QDate(2017, 9, 18), QTime(9, 5))); }
+
+    // The program before its start-up sequence has run.
     Program &make()
     {
         program = std::make_unique<Program>(Services{folder.folder(), &dialogs, &shell, &clock, &clipboard});

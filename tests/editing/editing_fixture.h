@@ -5,6 +5,7 @@
 #include "store/question_bank.h"
 #include "store/record_set.h"
 #include "support/fakes.h"
+#include "support/program_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@
 
 // A program on a real bank in a temporary program folder, listed as after start-up, with a
 // second connection of the test's own to look at (and tamper with) what the bank holds.
-struct EditingFixture {
+struct EditingFixture : yz::test::ProgramFixture {
     struct Stored {
         qint64 id = 0;
         QString question, answer, initials;
@@ -22,16 +23,8 @@ struct EditingFixture {
         bool pictureIsNull = false;
     };
 
-    yz::test::TempProgramFolder folder;
-    yz::test::ScriptedDialogs dialogs;
-    yz::test::RecordingShell shell;
-    yz::test::FixedClock clock;
-    yz::test::FakeClipboard clipboard;
-    std::unique_ptr<yz::Program> program;
     yz::StatementChannel bank;
 
-    QString bankFile() const { return yz::QuestionBank::file(folder.folder()); }
-    static QString password() { return QString::fromUtf16(yz::DefaultBankPassword); }
 
     // Rows of (question, answer); IDs 1, 2, 3 ... in order.
     bool makeBank(const QList<QPair<QString, QString>> &rows)
@@ -46,19 +39,6 @@ struct EditingFixture {
         return true;
     }
 
-    yz::Program &start()
-    {
-        program = std::make_unique<yz::Program>(
-            yz::Services{folder.folder(), &dialogs, &shell, &clock, &clipboard});
-        program->endProcess = [] {};
-        program->外部数据库1.open(bankFile(), password());
-        program->results.resultScan();
-        program->results.updateCountLabel();
-        program->window.show();
-        QApplication::setActiveWindow(&program->window);
-        QApplication::processEvents();
-        return *program;
-    }
 
     // Selects a row of the question list the way the user does: with the mouse.
     void clickQuestionRow(int row) const

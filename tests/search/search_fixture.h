@@ -4,6 +4,7 @@
 #include "store/bank_password.h"
 #include "store/question_bank.h"
 #include "support/fakes.h"
+#include "support/program_fixture.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 
 // A program on a real bank in a temporary program folder, with every record listed as after
 // start-up. Rows are inserted in order, so their IDs are 1, 2, 3 ...
-struct SearchFixture {
+struct SearchFixture : yz::test::ProgramFixture {
     struct Row {
         QVariant question;
         QVariant answer;
@@ -21,15 +22,7 @@ struct SearchFixture {
         QVariant initials = {};
     };
 
-    yz::test::TempProgramFolder folder;
-    yz::test::ScriptedDialogs dialogs;
-    yz::test::RecordingShell shell;
-    yz::test::FixedClock clock;
-    yz::test::FakeClipboard clipboard;
-    std::unique_ptr<yz::Program> program;
 
-    QString bankFile() const { return yz::QuestionBank::file(folder.folder()); }
-    static QString password() { return QString::fromUtf16(yz::DefaultBankPassword); }
 
     bool makeBank(const QList<Row> &rows) const
     {
@@ -49,21 +42,6 @@ struct SearchFixture {
     // A copy of a bank made once, for tests that start from the same rows many times.
     bool copyBank(const QString &from) const { return QFile::copy(from, bankFile()); }
 
-    // The program as start-up leaves it: the bank open and every record listed, the window
-    // shown and active with the focus in the query box.
-    yz::Program &start()
-    {
-        program = std::make_unique<yz::Program>(
-            yz::Services{folder.folder(), &dialogs, &shell, &clock, &clipboard});
-        program->endProcess = [] {};
-        program->外部数据库1.open(bankFile(), password());
-        program->results.resultScan();
-        program->results.updateCountLabel();
-        program->window.show();
-        QApplication::setActiveWindow(&program->window);
-        QApplication::processEvents();
-        return *program;
-    }
 
     // Lets the queued search run.
     static void settle()

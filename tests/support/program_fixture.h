@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/program.h"
+#include "store/bank_password.h"
+#include "store/question_bank.h"
+#include "support/fakes.h"
+#include "support/temp_program_folder.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace yz::test {
+
+// A program in a temporary program folder with doubles for the outside world. The bank is
+// real; each test fills it the way it needs before start().
+struct ProgramFixture {
+    TempProgramFolder folder;
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    FixedClock clock;
+    FakeClipboard clipboard;
+    std::unique_ptr<Program> program;
+
+    QString bankFile() const { return QuestionBank::file(folder.folder()); }
+    static QString password() { return QString::fromUtf16(DefaultBankPassword); }
+
+    // The program as start-up leaves it: the bank open and every record listed, the window
+    // shown and active with the focus in the query box.
+    Program &start()
+    {
+        program = std::make_unique<Program>(Services{folder.folder(), &dialogs, &shell, &clock, &clipboard});
+        program->endProcess = [] {};
+        program->外部数据库1.open(bankFile(), password());
+        program->results.resultScan();
+        program->results.updateCountLabel();
+        program->window.show();
+        QApplication::setActiveWindow(&program->window);
+        QApplication::processEvents();
+        return *program;
+    }
+};
+
+} // namespace yz::test
