@@ -12,7 +12,7 @@ class BalloonTip;
 struct HoverTip {
     QString control; // objectName of the control in the main window
     QString text;
-    int option;      // presentation of the tip component; -1 is its default
+    int option; // presentation of the tip component; -1 is its default
 };
 
 // The hover help of the main window, in the order it is attached.

@@ -21,7 +21,8 @@ int main(int argc, char *argv[])
     yz::DesktopShell shell;
     yz::QtClipboard clipboard;
     yz::QtDialogs dialogs;
-    yz::Program program(yz::Services{yz::ProgramFolder::ofExecutable(), &dialogs, &shell, &clock, &clipboard});
+    yz::Program program(
+        yz::Services{yz::ProgramFolder::ofExecutable(), &dialogs, &shell, &clock, &clipboard});
     dialogs.setParent(&program.window);
 
     yz::StartupEnvironment environment;

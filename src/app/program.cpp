@@ -2,7 +2,6 @@
 
 #include "app/bank_commands.h"
 #include "app/stored_settings_target.h"
-
 #include "editing/edit_actions.h"
 #include "search/initials_list.h"
 #include "search/record_browser.h"
@@ -10,7 +9,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-
 #include <cstdio>
 #include <cstdlib>
 

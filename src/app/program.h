@@ -60,7 +60,6 @@ public:
 
     // Editing: add, modify, delete, copy, clear, attach picture and the entry window.
     std::unique_ptr<EditActions> editing;
-
 };
 
 } // namespace yz

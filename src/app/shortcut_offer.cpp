@@ -16,8 +16,10 @@ ShortcutOfferOutcome offerDesktopShortcut(const ProgramFolder &folder, const QSt
 
     if (!dialogs.askYesNo(QStringLiteral("自动创建快捷方式："),
                           QStringLiteral("砚舟-题澜\r\n是否要自动创建快捷方式到桌面？"))) {
-        dialogs.inform(QStringLiteral("您还未创建快捷方式！"),
-                       QStringLiteral("为了方便操作，建议您创建桌面快捷方式。\r\n以及将在下次启动本软件时会再次提醒您。"));
+        dialogs.inform(
+            QStringLiteral("您还未创建快捷方式！"),
+            QStringLiteral(
+                "为了方便操作，建议您创建桌面快捷方式。\r\n以及将在下次启动本软件时会再次提醒您。"));
         return ShortcutOfferOutcome::Declined;
     }
 

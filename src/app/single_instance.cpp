@@ -1,7 +1,6 @@
 #include "app/single_instance.h"
 
 #include <QFile>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>

@@ -4,11 +4,11 @@
 #include "app/placeholder_picture.h"
 #include "app/widgets/clickable_label.h"
 #include "app/widgets/picture_box.h"
+#include "app/widgets/text_box.h"
 #include "store/result_lists.h"
 
 #include <QLineEdit>
 #include <QListView>
-#include "app/widgets/text_box.h"
 
 namespace yz {
 

@@ -13,8 +13,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListView>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -44,8 +44,9 @@ private slots:
         QVERIFY(opened.status != BankOpenResult::Failed);
         program->外部数据库1.execute(QStringLiteral("delete from [考题信息]"));
         for (int i = 1; i <= 5; ++i)
-            QVERIFY(program->外部数据库1.execute(QStringLiteral("insert into [考题信息] ([题目],[答案]) values (?,?)"),
-                                               QVariantList{QStringLiteral("题%1").arg(i), QStringLiteral("答%1").arg(i)}));
+            QVERIFY(program->外部数据库1.execute(
+                QStringLiteral("insert into [考题信息] ([题目],[答案]) values (?,?)"),
+                QVariantList{QStringLiteral("题%1").arg(i), QStringLiteral("答%1").arg(i)}));
     }
 
     void reloadListsEverythingAndResetsTheWindow_data()

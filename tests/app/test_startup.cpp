@@ -1,12 +1,12 @@
 // Start-up and shutdown of the main window, driven with scripted dialogs on a real bank.
 
+#include "app/placeholder_picture.h"
 #include "app/program.h"
 #include "app/shortcut_offer.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "app/widgets/clickable_label.h"
 #include "app/widgets/picture_box.h"
-#include "app/placeholder_picture.h"
 #include "platform/ini_file.h"
 #include "store/bank_password.h"
 #include "store/question_bank.h"
@@ -16,8 +16,8 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -32,7 +32,8 @@ namespace {
 void makeBank(const TempProgramFolder &folder, const QStringList &questions)
 {
     StatementChannel channel;
-    const BankOpenResult opened = openBank(channel, QuestionBank::file(folder.folder()), QString::fromUtf16(DefaultBankPassword));
+    const BankOpenResult opened =
+        openBank(channel, QuestionBank::file(folder.folder()), QString::fromUtf16(DefaultBankPassword));
     QVERIFY(opened.status != BankOpenResult::Failed);
     for (const QString &q : questions)
         QVERIFY(channel.execute(QStringLiteral("insert into [考题信息] ([题目],[答案]) values (?,?)"),
@@ -80,7 +81,8 @@ private slots:
     {
         Fixture f;
         makeBank(f.folder, {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
-        IniFile(f.folder.file(QStringLiteral("index.ini"))).write(QStringLiteral("桌面快捷方式"), QStringLiteral("是否已创建"), QStringLiteral("是"));
+        IniFile(f.folder.file(QStringLiteral("index.ini")))
+            .write(QStringLiteral("桌面快捷方式"), QStringLiteral("是否已创建"), QStringLiteral("是"));
         Program &p = f.make();
         QVERIFY(runStartup(p, f.environment()));
 
@@ -99,7 +101,8 @@ private slots:
     void storedSettingsAreAppliedLast()
     {
         Fixture f;
-        IniFile(f.folder.file(QStringLiteral("index.ini"))).write(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+        IniFile(f.folder.file(QStringLiteral("index.ini")))
+            .write(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
         IniFile ini(f.folder.file(QStringLiteral("tarvine.ini")));
         ini.write(QStringLiteral("关键字的长度"), QStringLiteral("长度"), QStringLiteral("6"));
         ini.write(QStringLiteral("输入模式"), QStringLiteral("模式"), QStringLiteral("只读"));
@@ -129,7 +132,8 @@ private slots:
     void missingBankIsCreatedEmpty()
     {
         Fixture f;
-        IniFile(f.folder.file(QStringLiteral("index.ini"))).write(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+        IniFile(f.folder.file(QStringLiteral("index.ini")))
+            .write(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
         QDir(f.folder.file(QStringLiteral("date"))).removeRecursively();
         Program &p = f.make();
         QVERIFY(runStartup(p, f.environment()));
@@ -142,9 +146,11 @@ private slots:
     {
         Fixture f;
         makeBank(f.folder, {QStringLiteral("秘密题目")});
-        IniFile(f.folder.file(QStringLiteral("index.ini"))).write(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+        IniFile(f.folder.file(QStringLiteral("index.ini")))
+            .write(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
         // Another password in the settings file than the one the bank was made with.
-        IniFile(f.folder.file(QStringLiteral("tarvine.ini"))).write(QStringLiteral("数据库"), QStringLiteral("密码"), QStringLiteral("别的密码"));
+        IniFile(f.folder.file(QStringLiteral("tarvine.ini")))
+            .write(QStringLiteral("数据库"), QStringLiteral("密码"), QStringLiteral("别的密码"));
         const QString bank = QuestionBank::file(f.folder.folder());
         QFile before(bank);
         QVERIFY(before.open(QIODevice::ReadOnly));
@@ -196,7 +202,8 @@ private slots:
                              << QStringList{ask, QStringLiteral("恭喜,创建成功！")} << true << true;
         QTest::newRow("no") << false << QList<MessageAnswer>{MessageAnswer::No} << true
                             << QStringList{ask, QStringLiteral("您还未创建快捷方式！")} << false << false;
-        QTest::newRow("marker exists") << true << QList<MessageAnswer>{} << true << QStringList{} << false << true;
+        QTest::newRow("marker exists")
+            << true << QList<MessageAnswer>{} << true << QStringList{} << false << true;
         QTest::newRow("launcher cannot be written")
             << false << QList<MessageAnswer>{MessageAnswer::Yes} << false
             << QStringList{ask, QStringLiteral("创建快捷方式失败！")} << false << false;
@@ -233,7 +240,8 @@ private slots:
             titles << m.title;
         QCOMPARE(titles, expectedTitles);
         if (!dialogs.shown.isEmpty()) {
-            QCOMPARE(dialogs.shown.first().text, QStringLiteral("砚舟-题澜\r\n是否要自动创建快捷方式到桌面？"));
+            QCOMPARE(dialogs.shown.first().text,
+                     QStringLiteral("砚舟-题澜\r\n是否要自动创建快捷方式到桌面？"));
             QCOMPARE(dialogs.shown.first().icon, MessageIcon::Question);
             QCOMPARE(dialogs.shown.first().buttons, MessageButtons::YesNo);
         }
@@ -244,8 +252,10 @@ private slots:
             QFile file(launcher);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(file.readAll());
-            QVERIFY(text.contains(QStringLiteral("Exec=\"") + folder.file(QStringLiteral("砚舟-题澜")) + u'"'));
-            QCOMPARE(IniFile(marker).read(QStringLiteral("桌面快捷方式"), QStringLiteral("是否已创建")), QStringLiteral("是"));
+            QVERIFY(
+                text.contains(QStringLiteral("Exec=\"") + folder.file(QStringLiteral("砚舟-题澜")) + u'"'));
+            QCOMPARE(IniFile(marker).read(QStringLiteral("桌面快捷方式"), QStringLiteral("是否已创建")),
+                     QStringLiteral("是"));
             QCOMPARE(dialogs.shown.last().text, QStringLiteral("砚舟-题澜\r\n桌面快捷方式创建成功！"));
         }
     }
