@@ -32,8 +32,22 @@ InitialsRefreshResult InitialsList::refreshInitials()
     ids.reserve(questions.rowCount());
     for (int row = 0; row < questions.rowCount(); ++row)
         ids.append(questions.value(row));
-    return refreshStoredInitials(QuestionBank::file(m_program.services.folder),
-                                 bankPassword(m_program.settings), ids, m_program.lists.initials.texts());
+    const QStringList &initials = m_program.lists.initials.texts();
+    ResultScan &scan = m_program.scan;
+    const bool mirrorWasFresh = scan.mirror().isFreshAt(scan.changeStamp());
+    const InitialsRefreshResult result = refreshStoredInitials(
+        QuestionBank::file(m_program.services.folder), bankPassword(m_program.settings), ids, initials);
+    // The refresh writes on a connection of its own, which the mirror would take for a change
+    // it was not told of: it learns the written initials here and takes the new stamp.
+    if (mirrorWasFresh && result.ok) {
+        QStringList stored;
+        stored.reserve(initials.size());
+        for (const QString &text : initials)
+            stored.append(text.size() > StoredInitialsLength ? text.left(StoredInitialsLength) : text);
+        if (scan.mirror().updateInitials(ids, stored))
+            scan.mirror().setStamp(scan.changeStamp());
+    }
+    return result;
 }
 
 } // namespace yz

@@ -34,6 +34,11 @@ ScanOutcome ResultView::resultScan(RecordSet records)
     return afterScan(m_scan.continueWith(std::move(records)));
 }
 
+ScanOutcome ResultView::resultScan(const QList<int> &mirrorRows)
+{
+    return afterScan(m_scan.listMirrored(mirrorRows));
+}
+
 ScanOutcome ResultView::afterScan(ScanOutcome outcome)
 {
     if (outcome.exhausted) {

@@ -22,6 +22,8 @@ public:
     // the query box gets the focus.
     ScanOutcome resultScan();
     ScanOutcome resultScan(RecordSet records);
+    // A search answered from the mirror: `rows` of it, with the same effects on the window.
+    ScanOutcome resultScan(const QList<int> &mirrorRows);
 
     // Empties the lists, lists the whole bank again and resets the query box, the record
     // boxes, the picture and the count.

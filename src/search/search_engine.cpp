@@ -83,11 +83,21 @@ void SearchEngine::runSearch()
     ResultLists &lists = m_program.lists;
     MainWindow &w = m_program.window;
     lists.initials.clear();
-    RecordSet hits =
-        m_program.外部数据库1.query(searchStatement(mode()), {searchPattern(w.编辑框_查询->text())});
-    lists.questions.clear();
-    lists.answers.clear();
-    const ScanOutcome outcome = m_program.results.resultScan(std::move(hits));
+    const QString text = w.编辑框_查询->text();
+    ScanOutcome outcome;
+    const BankMirror &mirror = m_program.scan.mirror();
+    if (mirror.isFreshAt(m_program.scan.changeStamp())) {
+        const QList<int> rows = mirror.match(mode(), text);
+        lists.questions.clear();
+        lists.answers.clear();
+        outcome = m_program.results.resultScan(rows);
+    } else {
+        // The bank changed in a way the mirror was not told of: only the bank itself is right.
+        RecordSet hits = m_program.外部数据库1.query(searchStatement(mode()), {searchPattern(text)});
+        lists.questions.clear();
+        lists.answers.clear();
+        outcome = m_program.results.resultScan(std::move(hits));
+    }
     if (outcome.appended == 0)
         return;
     w.编辑框_查询->setFocus();

@@ -269,6 +269,21 @@ QByteArray RecordSet::bytes(int column) const
     }
 }
 
+bool RecordSet::isNull(int column) const
+{
+    if (!hasRecord() || column < 1 || column > columnCount())
+        return true;
+    return sqlite3_column_type(d->statement, column - 1) == SQLITE_NULL;
+}
+
+QByteArrayView RecordSet::storedText(int column) const
+{
+    if (!hasRecord() || column < 1 || column > columnCount())
+        return {};
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(d->statement, column - 1));
+    return QByteArrayView(data, sqlite3_column_bytes(d->statement, column - 1));
+}
+
 QString RecordSet::error() const
 {
     return d ? d->error : QString();

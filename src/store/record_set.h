@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 
@@ -45,6 +46,11 @@ public:
     QString text(const QString &name) const { return text(columnIndex(name)); }
     qint64 integer(const QString &name) const { return integer(columnIndex(name)); }
     QByteArray bytes(const QString &name) const { return bytes(columnIndex(name)); }
+
+    // On a record only: whether the column is NULL, and its text as stored (UTF-8), valid
+    // until the next move.
+    bool isNull(int column) const;
+    QByteArrayView storedText(int column) const;
 
     // Why the last step failed, empty when it did not.
     QString error() const;

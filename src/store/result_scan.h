@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/bank_mirror.h"
 #include "store/record_set.h"
 
 #include <QString>
@@ -27,13 +28,22 @@ public:
     ScanOutcome run();
     // The search hands over its own record set, already on its first record.
     ScanOutcome continueWith(RecordSet records);
+    // The same for a search answered by the mirror: its rows, in order, appended as the
+    // records they stand for.
+    ScanOutcome listMirrored(const QList<int> &rows);
 
     bool isOpen() const { return m_open; }
     // The ID read at the previous step; empty when no scan is open.
     QString lastId() const { return m_open ? m_lastId : QString(); }
 
+    // The searchable columns of every record as the last full load read them.
+    BankMirror &mirror() { return m_mirror; }
+    const BankMirror &mirror() const { return m_mirror; }
+    // Where the bank stands now, to compare with the mirror's stamp.
+    ChangeStamp changeStamp() const;
+
 private:
-    ScanOutcome scan();
+    ScanOutcome scan(bool fullLoad);
     void end();
 
     StatementChannel &m_channel;
@@ -41,6 +51,8 @@ private:
     bool m_open = false;
     RecordSet m_records;
     QString m_lastId;
+    BankMirror m_mirror;
+    ChangeStamp m_loadStamp;
 };
 
 // The count label: " 当前题目总共：" + rows + " 条".

@@ -162,4 +162,26 @@ qint64 StatementChannel::lastInsertId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+qint64 StatementChannel::totalChanges() const
+{
+    return m_db ? sqlite3_total_changes(m_db) : -1;
+}
+
+qint64 StatementChannel::dataVersion()
+{
+    if (!m_db)
+        return -1;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK)
+        return -1;
+    const qint64 version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return version;
+}
+
+int StatementChannel::likePatternLimit() const
+{
+    return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) : 0;
+}
+
 } // namespace yz

@@ -40,6 +40,14 @@ public:
     qint64 lastInsertId() const;
     const QString &file() const { return m_file; }
 
+    // Rows changed through this connection so far and the data version that commits of other
+    // connections move: what a copy of the bank compares to know it is still current. Both -1
+    // when there is no connection.
+    qint64 totalChanges() const;
+    qint64 dataVersion();
+    // The longest LIKE pattern (UTF-8 bytes) this connection accepts.
+    int likePatternLimit() const;
+
 private:
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringView>
+#include <string>
+#include <vector>
+
+namespace yz {
+
+// The LIKE pattern '%' + text + '%' as the bank's own LIKE reads it: '%' any run of
+// characters, '_' exactly one character (a surrogate pair is one), only A-Z and a-z compare
+// without case, no escape character. Compiled once, then tried on many values.
+class LikePattern {
+public:
+    explicit LikePattern(QStringView text);
+
+    bool matches(QStringView value) const;
+
+private:
+    // The text between two '%': units to compare (ASCII letters lowered) and the places of '_'.
+    struct Segment {
+        std::u16string units;
+        std::vector<bool> any;
+        bool hasAny = false;
+        bool folds = false; // holds an ASCII letter
+    };
+
+    // Where the earliest match of `segment` at or after `from` ends, or -1.
+    static qsizetype find(const Segment &segment, QStringView value, qsizetype from);
+    static qsizetype findLiteral(const Segment &segment, QStringView value, qsizetype from);
+    static qsizetype matchAt(const Segment &segment, QStringView value, qsizetype at);
+
+    std::vector<Segment> m_segments;
+};
+
+} // namespace yz

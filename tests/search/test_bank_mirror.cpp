@@ -1,0 +1,186 @@
+// The in-memory matcher against the bank's own LIKE: every case of the table is also put to a
+// real bank, so the expectations are the store's, not ours.
+
+#include "search/bank_mirror.h"
+#include "search/like_pattern.h"
+#include "store/question_bank.h"
+#include "store/statement_channel.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace yz;
+
+Q_DECLARE_METATYPE(yz::SearchMode)
+
+namespace {
+
+MirrorColumns columnsOf(const QList<QVariant> &questions, const QList<QVariant> &initials)
+{
+    MirrorColumns columns;
+    for (qsizetype i = 0; i < questions.size(); ++i) {
+        columns.ids.append(100 + i);
+        columns.questions.append(questions.at(i).toString());
+        columns.questionNull.push_back(questions.at(i).isNull());
+        columns.answers.append(QStringLiteral("answer %1").arg(i));
+        columns.answerNull.push_back(false);
+        const QByteArray stored = initials.at(i).toString().toUtf8();
+        columns.appendInitials(stored, initials.at(i).isNull());
+    }
+    return columns;
+}
+
+const ChangeStamp Stamp{3, 1};
+
+} // namespace
+
+class TestBankMirror : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    StatementChannel m_bank;
+
+    bool bankLike(const QString &value, const QString &text)
+    {
+        RecordSet r = m_bank.query(QStringLiteral("select ? like ?"),
+                                   QVariantList{value, QString(QLatin1Char('%') + text + QLatin1Char('%'))});
+        return r.integer(1) != 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(openBank(m_bank, m_dir.filePath(QStringLiteral("b.kvt")), QStringLiteral("pw")).status !=
+                BankOpenResult::Failed);
+    }
+
+    void pattern_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("matches");
+        auto row = [](const char *name, const char16_t *text, const char16_t *value, bool matches) {
+            QTest::newRow(name) << QString::fromUtf16(text) << QString::fromUtf16(value) << matches;
+        };
+        row("empty matches empty", u"", u"", true);
+        row("empty matches any", u"", u"中国", true);
+        row("plain CJK", u"中国", u"我爱中国人", true);
+        row("plain CJK missing", u"中国", u"中华", false);
+        row("ASCII folds", u"AbC", u"xxabcxx", true);
+        row("ASCII folds the other way", u"abc", u"ABC", true);
+        row("full-width does not fold", u"Ａ", u"ａ", false);
+        row("full-width to ASCII", u"Ａ", u"A", false);
+        row("Greek does not fold", u"α", u"Α", false);
+        row("Cyrillic does not fold", u"щ", u"Щука", false);
+        row("Latin-1 does not fold", u"ä", u"Ä", false);
+        row("underscore one CJK", u"中_国", u"中华国", true);
+        row("underscore not zero", u"中_国", u"中国", false);
+        row("underscore not two", u"中_国", u"中华人国", false);
+        row("underscore takes a pair", u"a_b", u"a😀b", true);
+        row("two underscores are not a pair", u"a__b", u"a😀b", false);
+        row("emoji literal", u"😀", u"x😀y", true);
+        row("leading underscore at the end", u"_", u"", false);
+        row("only underscores", u"__", u"😀😀", true);
+        row("underscore after emoji", u"😀_", u"😀", false);
+        row("percent runs", u"%%", u"", true);
+        row("segments in order", u"a%b", u"xaxbx", true);
+        row("segments out of order", u"b%a", u"ab", false);
+        row("segments do not overlap", u"aba%aba", u"ababa", false);
+        row("greedy leaves room", u"ab%b_", u"abbb", true);
+        row("backslash is plain", u"\\_", u"\\x", true);
+        row("backslash escapes nothing", u"\\%", u"\\abc", true);
+        row("quote", u"'", u"it's", true);
+        row("letter first in folded search", u"zq", u"ZQ", true);
+        row("letter after CJK", u"中a", u"中A", true);
+        row("mixed case repeat", u"aA", u"Aa", true);
+        row("near miss at the end", u"abc", u"xxab", false);
+    }
+
+    void pattern()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        QFETCH(bool, matches);
+        QCOMPARE(bankLike(value, text), matches);
+        QCOMPARE(LikePattern(text).matches(value), matches);
+    }
+
+    void mirrorMatchesPerColumn_data()
+    {
+        QTest::addColumn<SearchMode>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("question") << SearchMode::Question << QStringLiteral("ab") << QList<int>{0, 2};
+        QTest::newRow("empty skips NULL") << SearchMode::Question << QString() << QList<int>{0, 2, 3};
+        QTest::newRow("initials") << SearchMode::Pinyin << QStringLiteral("zg") << QList<int>{1, 3};
+        QTest::newRow("empty initials skip NULL") << SearchMode::Pinyin << QString() << QList<int>{1, 2, 3};
+        QTest::newRow("answers") << SearchMode::AnswersOnly << QStringLiteral("r 3") << QList<int>{3};
+        QTest::newRow("nothing") << SearchMode::Question << QStringLiteral("none") << QList<int>{};
+    }
+
+    void mirrorMatchesPerColumn()
+    {
+        QFETCH(SearchMode, mode);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, rows);
+        BankMirror mirror;
+        mirror.load(columnsOf({QStringLiteral("ABc"), QVariant(), QStringLiteral("xab"), QString()},
+                              {QVariant(), QStringLiteral("ZG中"), QString(), QStringLiteral("a zg")}),
+                    Stamp, 50000);
+        QVERIFY(mirror.isFreshAt(Stamp));
+        QCOMPARE(mirror.match(mode, text), rows);
+    }
+
+    // The whole pattern, '%' signs included, may be as long as the limit in UTF-8 bytes.
+    void patternLengthLimit()
+    {
+        const int limit = m_bank.likePatternLimit();
+        QVERIFY(limit > 3);
+        const QString value(limit + 10, QLatin1Char('a'));
+        BankMirror mirror;
+        mirror.load(columnsOf({value}, {QVariant()}), Stamp, limit);
+        const QString atLimit(limit - 2, QLatin1Char('a'));
+        const QString over(limit - 1, QLatin1Char('a'));
+        QVERIFY(bankLike(value, atLimit));
+        QCOMPARE(mirror.match(SearchMode::Question, atLimit), QList<int>{0});
+        QVERIFY(!bankLike(value, over));
+        QCOMPARE(mirror.match(SearchMode::Question, over), QList<int>{});
+    }
+
+    void staleAndForgotten()
+    {
+        BankMirror mirror;
+        QVERIFY(!mirror.isFreshAt(Stamp));
+        mirror.load(columnsOf({QStringLiteral("a")}, {QVariant()}), Stamp, 50000);
+        QVERIFY(mirror.isFreshAt(Stamp));
+        QVERIFY(!mirror.isFreshAt(ChangeStamp{4, 1}));
+        QVERIFY(!mirror.isFreshAt(ChangeStamp{3, 2}));
+        // A load without a stamp is no load at all.
+        mirror.load(columnsOf({QStringLiteral("a")}, {QVariant()}), ChangeStamp{}, 50000);
+        QVERIFY(!mirror.isLoaded());
+        QCOMPARE(mirror.match(SearchMode::Question, QString()), QList<int>{});
+    }
+
+    void initialsUpdate()
+    {
+        BankMirror mirror;
+        mirror.load(columnsOf({QStringLiteral("q0"), QStringLiteral("q1"), QStringLiteral("q2")},
+                              {QVariant(), QStringLiteral("old"), QStringLiteral("keep")}),
+                    Stamp, 50000);
+        // Out of step and partial: record 102 first, record 100 after it, 101 not named.
+        QVERIFY(mirror.updateInitials(
+            {102, 100, 999}, {QStringLiteral("new2"), QStringLiteral("n0"), QStringLiteral("unknown")}));
+        QCOMPARE(mirror.initials(0), u"n0");
+        QVERIFY(!mirror.initialsIsNull(0));
+        QCOMPARE(mirror.initials(1), u"old");
+        QCOMPARE(mirror.initials(2), u"new2");
+        QCOMPARE(mirror.match(SearchMode::Pinyin, QStringLiteral("n")), (QList<int>{0, 2}));
+        // A text whose stored form cannot be known here forgets the mirror.
+        QVERIFY(!mirror.updateInitials({101}, {QString(QChar(0xD83D))}));
+        QVERIFY(!mirror.isLoaded());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBankMirror)
+#include "test_bank_mirror.moc"
