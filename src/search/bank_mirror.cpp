@@ -8,10 +8,15 @@ namespace yz {
 
 namespace {
 
-bool hasSurrogate(QStringView text)
+// A cut at the stored length can split a surrogate pair; what the bank keeps of half a pair
+// is not known here.
+bool hasLoneSurrogate(QStringView text)
 {
-    for (const QChar ch : text) {
-        if (ch.isSurrogate())
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (ch.isSurrogate())
             return true;
     }
     return false;
@@ -34,17 +39,18 @@ QList<int> matchingRows(const LikePattern &pattern, qsizetype rows, const std::v
 void MirrorColumns::appendInitials(QByteArrayView utf8, bool isNull)
 {
     // Initials are ASCII almost always and then copy over byte for unit.
+    const size_t size = static_cast<size_t>(utf8.size());
+    const size_t at = initials.size();
+    initials.resize(at + size);
+    char16_t *out = initials.data() + at;
     bool ascii = true;
-    for (const char byte : utf8) {
-        if (static_cast<unsigned char>(byte) >= 0x80) {
-            ascii = false;
-            break;
-        }
+    for (size_t i = 0; i < size && ascii; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[static_cast<qsizetype>(i)]);
+        ascii = byte < 0x80;
+        out[i] = byte;
     }
-    if (ascii) {
-        for (const char byte : utf8)
-            initials.push_back(static_cast<char16_t>(byte));
-    } else {
+    if (!ascii) {
+        initials.resize(at);
         const QString text = QString::fromUtf8(utf8);
         initials.append(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<size_t>(text.size()));
     }
@@ -119,8 +125,7 @@ bool BankMirror::updateInitials(const QList<qint64> &ids, const QStringList &ini
         }
         if (row < 0)
             continue;
-        // A cut that split a surrogate pair is stored in a form this copy cannot predict.
-        if (hasSurrogate(initials.at(i))) {
+        if (hasLoneSurrogate(initials.at(i))) {
             invalidate();
             return false;
         }

@@ -48,8 +48,9 @@ ScanOutcome ResultScan::scan(bool fullLoad)
         answers.append(m_records.text(3));
         ids.append(id);
         if (fullLoad) {
-            mirrored.questionNull.push_back(m_records.isNull(2));
-            mirrored.answerNull.push_back(m_records.isNull(3));
+            // On a record, a NULL column reads as a null string and empty text as an empty one.
+            mirrored.questionNull.push_back(questions.constLast().isNull());
+            mirrored.answerNull.push_back(answers.constLast().isNull());
             // Before the column is added, a pinyin search finds nothing, as if it were NULL.
             const bool initialsNull = initialsColumn == 0 || m_records.isNull(initialsColumn);
             mirrored.appendInitials(initialsNull ? QByteArrayView() : m_records.storedText(initialsColumn),

@@ -176,7 +176,10 @@ private slots:
         QCOMPARE(mirror.initials(1), u"old");
         QCOMPARE(mirror.initials(2), u"new2");
         QCOMPARE(mirror.match(SearchMode::Pinyin, QStringLiteral("n")), (QList<int>{0, 2}));
-        // A text whose stored form cannot be known here forgets the mirror.
+        // A whole surrogate pair is kept as it is; half of one forgets the mirror, as its
+        // stored form cannot be known here.
+        QVERIFY(mirror.updateInitials({101}, {QStringLiteral("a😀")}));
+        QCOMPARE(mirror.match(SearchMode::Pinyin, QStringLiteral("a_")), QList<int>{1});
         QVERIFY(!mirror.updateInitials({101}, {QString(QChar(0xD83D))}));
         QVERIFY(!mirror.isLoaded());
     }
