@@ -2,6 +2,7 @@
 // bank's statement list exactly what the bank's own LIKE finds, the copy follows every change
 // the program makes, and a change it was not told of sends the search back to the bank.
 
+#include "app/startup.h"
 #include "app/widgets/clickable_label.h"
 #include "app/widgets/text_box.h"
 #include "editing/entry_window.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace yz;
 
@@ -120,6 +122,7 @@ private slots:
     void bothPathsListWhatTheBankFinds();
     void followsEveryEdit();
     void followsTheInitialsRefresh();
+    void freshAfterStartUp();
     void untoldChangesGoToTheBank_data();
     void untoldChangesGoToTheBank();
 };
@@ -267,6 +270,39 @@ void TestMirrorSearch::followsTheInitialsRefresh()
         QCOMPARE(listed(p), bankHits(p, SearchMode::Pinyin, text));
     }
     QCOMPARE(bankHits(p, SearchMode::Pinyin, QString()).size(), 3);
+}
+
+// The real start: the load, the schema upgrade, the settings and the refresh of the stored
+// initials at the first activation leave the copy current.
+void TestMirrorSearch::freshAfterStartUp()
+{
+    SearchFixture f;
+    QVERIFY(f.makeBank(
+        {{QStringLiteral("中国"), QStringLiteral("1")}, {QStringLiteral("国家"), QStringLiteral("2")}}));
+    QTemporaryDir desktop;
+    StartupEnvironment env;
+    env.executable = f.folder.file(QStringLiteral("砚舟-题澜"));
+    QFile exe(env.executable);
+    QVERIFY(exe.open(QIODevice::WriteOnly));
+    env.desktopDir = desktop.path();
+    env.login = [] { return true; };
+    f.program =
+        std::make_unique<Program>(Services{f.folder.folder(), &f.dialogs, &f.shell, &f.clock, &f.clipboard});
+    Program &p = *f.program;
+    p.endProcess = [] {};
+    env.applyStoredSettings = [&p] { p.applyStoredSettings(); };
+    QVERIFY(runStartup(p, env));
+    p.window.show();
+    QApplication::setActiveWindow(&p.window);
+    // The first activation writes the initials of both records.
+    QTRY_COMPARE(bankHits(p, SearchMode::Pinyin, QStringLiteral("g")).size(), 2);
+
+    QVERIFY(mirrorFresh(p));
+    p.search->setKeywordLength(0);
+    p.window.menuItem(QStringLiteral("系统/拼音查询"))->trigger();
+    search(p, QStringLiteral("zg"));
+    QCOMPARE(p.lists.questions.rowCount(), 1);
+    QCOMPARE(listed(p), bankHits(p, SearchMode::Pinyin, QStringLiteral("zg")));
 }
 
 void TestMirrorSearch::untoldChangesGoToTheBank_data()
