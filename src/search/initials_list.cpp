@@ -39,7 +39,10 @@ InitialsRefreshResult InitialsList::refreshInitials()
         QuestionBank::file(m_program.services.folder), bankPassword(m_program.settings), ids, initials);
     // The refresh writes on a connection of its own, which the mirror would take for a change
     // it was not told of: it learns the written initials here and takes the new stamp.
-    if (mirrorWasFresh && result.ok) {
+    // With nothing written the mirror already holds what the bank holds.
+    if (mirrorWasFresh && result.ok && result.written == 0) {
+        scan.mirror().setStamp(scan.changeStamp());
+    } else if (mirrorWasFresh && result.ok) {
         QStringList stored;
         stored.reserve(initials.size());
         for (const QString &text : initials)
