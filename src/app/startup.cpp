@@ -9,7 +9,6 @@
 #include "store/bank_password.h"
 #include "store/question_bank.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -21,20 +20,10 @@ namespace {
 
 const QString VersionText = QStringLiteral("V3.2");
 
-// Every keystroke scans the whole table; with the bank's pages kept decrypted in memory a
-// scan no longer decrypts the file again each time. Past the cap the scan would push its own
-// pages out of the cache before reusing them, so a larger bank keeps the default.
-constexpr qint64 PageCacheCap = qint64(512) * 1024 * 1024;
-
 void openBankOrSay(Program &program)
 {
     const QString file = QuestionBank::file(program.services.folder);
     const BankOpenResult result = openBank(program.外部数据库1, file, bankPassword(program.settings));
-    if (result.status != BankOpenResult::Failed) {
-        const qint64 wanted = QFileInfo(file).size() + QFileInfo(file).size() / 8 + qint64(4) * 1024 * 1024;
-        if (wanted <= PageCacheCap)
-            program.外部数据库1.setPageCacheBytes(wanted);
-    }
     if (result.status == BankOpenResult::Failed) {
         // Running on silently would look like an empty bank and invite the user to start
         // over; the file itself is left untouched.

@@ -68,15 +68,6 @@ bool StatementChannel::open(const QString &file, const QString &password)
     return m_db != nullptr;
 }
 
-void StatementChannel::setPageCacheBytes(qint64 bytes)
-{
-    if (!m_db)
-        return;
-    // A negative cache size counts KiB rather than pages.
-    const QByteArray pragma = "PRAGMA cache_size = -" + QByteArray::number(qMax<qint64>(bytes / 1024, 1));
-    sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
-}
-
 void StatementChannel::close()
 {
     if (!m_db)

@@ -33,8 +33,6 @@ public:
     RecordSet query(const QString &sql, const QVariantList &params = {});
 
     QString lastError() const { return m_lastError; }
-    // Lets the connection keep up to `bytes` of decrypted pages between statements.
-    void setPageCacheBytes(qint64 bytes);
     // Rows changed by the last execute(), and the key of the last inserted row.
     qint64 changes() const;
     qint64 lastInsertId() const;

@@ -121,12 +121,6 @@ private slots:
         QVERIFY(invalid.bytes(1).isEmpty());
     }
 
-    void pageCacheIsSetInKibibytes()
-    {
-        m_channel.setPageCacheBytes(qint64(8) * 1024 * 1024);
-        QCOMPARE(m_channel.query(QStringLiteral("PRAGMA cache_size")).integer(1), -8192);
-    }
-
     void oneStatementPerCall()
     {
         QVERIFY(!m_channel.execute(QStringLiteral("DELETE FROM [考题信息]; DROP TABLE [考题信息]")));
