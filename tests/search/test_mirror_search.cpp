@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/widgets/clickable_label.h"
 #include "app/widgets/text_box.h"
+#include "bank_hits.h"
 #include "editing/entry_window.h"
 #include "search/initials_list.h"
 #include "search/record_browser.h"
@@ -49,45 +50,6 @@ QList<SearchFixture::Row> richRows()
         row(QStringLiteral("abc 中国"), QStringLiteral("same question, other answer"),
             QStringLiteral("abc zg")),
     };
-}
-
-QString column(SearchMode mode)
-{
-    switch (mode) {
-    case SearchMode::Pinyin:
-        return QStringLiteral("首拼音");
-    case SearchMode::AnswersOnly:
-        return QStringLiteral("答案");
-    case SearchMode::Question:
-        break;
-    }
-    return QStringLiteral("题目");
-}
-
-struct Hit {
-    qint64 id;
-    QString question, answer;
-    bool operator==(const Hit &) const = default;
-};
-
-// What the bank finds with the pattern written into the statement, single quotes doubled.
-QList<Hit> bankHits(Program &p, SearchMode mode, QString text)
-{
-    text.replace(QLatin1Char('\''), QStringLiteral("''"));
-    QList<Hit> hits;
-    RecordSet r = p.外部数据库1.query(QStringLiteral("select * from 考题信息 where ") + column(mode) +
-                                      QStringLiteral(" like '%") + text + QStringLiteral("%'"));
-    for (; r.hasRecord(); r.moveNext())
-        hits.append({r.integer(1), r.text(2), r.text(3)});
-    return hits;
-}
-
-QList<Hit> listed(const Program &p)
-{
-    QList<Hit> hits;
-    for (int i = 0; i < p.lists.questions.rowCount(); ++i)
-        hits.append({p.lists.questions.value(i), p.lists.questions.text(i), p.lists.answers.text(i)});
-    return hits;
 }
 
 void search(Program &p, const QString &text)
@@ -189,18 +151,18 @@ void TestMirrorSearch::bothPathsListWhatTheBankFinds()
         p.window.menuItem(QStringLiteral("系统/搜索答案"))->trigger();
     SearchFixture::settle();
     QCOMPARE(p.search->mode(), mode);
-    const QList<Hit> expected = bankHits(p, mode, text);
+    const QList<bank_hits::Hit> expected = bank_hits::inBank(p, mode, text);
 
     QVERIFY(mirrorFresh(p));
     search(p, text);
-    QCOMPARE(listed(p), expected);
+    QCOMPARE(bank_hits::listed(p), expected);
     if (!expected.isEmpty())
         QCOMPARE(p.window.标签2->text(), countLabelText(static_cast<int>(expected.size())));
 
     // The same search on the bank itself.
     p.scan.mirror().invalidate();
     search(p, text);
-    QCOMPARE(listed(p), expected);
+    QCOMPARE(bank_hits::listed(p), expected);
 }
 
 void TestMirrorSearch::followsEveryEdit()
@@ -214,7 +176,7 @@ void TestMirrorSearch::followsEveryEdit()
     auto check = [&p](const QString &text, int hits) {
         QVERIFY(mirrorFresh(p));
         search(p, text);
-        QCOMPARE(listed(p), bankHits(p, SearchMode::Question, text));
+        QCOMPARE(bank_hits::listed(p), bank_hits::inBank(p, SearchMode::Question, text));
         QCOMPARE(p.lists.questions.rowCount(), hits);
     };
 
@@ -267,9 +229,9 @@ void TestMirrorSearch::followsTheInitialsRefresh()
     for (const QString &text :
          {QStringLiteral("zg"), QStringLiteral("zh"), QStringLiteral("stale"), QString()}) {
         search(p, text);
-        QCOMPARE(listed(p), bankHits(p, SearchMode::Pinyin, text));
+        QCOMPARE(bank_hits::listed(p), bank_hits::inBank(p, SearchMode::Pinyin, text));
     }
-    QCOMPARE(bankHits(p, SearchMode::Pinyin, QString()).size(), 3);
+    QCOMPARE(bank_hits::inBank(p, SearchMode::Pinyin, QString()).size(), 3);
 }
 
 // The real start: the load, the schema upgrade, the settings and the refresh of the stored
@@ -295,14 +257,14 @@ void TestMirrorSearch::freshAfterStartUp()
     p.window.show();
     QApplication::setActiveWindow(&p.window);
     // The first activation writes the initials of both records.
-    QTRY_COMPARE(bankHits(p, SearchMode::Pinyin, QStringLiteral("g")).size(), 2);
+    QTRY_COMPARE(bank_hits::inBank(p, SearchMode::Pinyin, QStringLiteral("g")).size(), 2);
 
     QVERIFY(mirrorFresh(p));
     p.search->setKeywordLength(0);
     p.window.menuItem(QStringLiteral("系统/拼音查询"))->trigger();
     search(p, QStringLiteral("zg"));
     QCOMPARE(p.lists.questions.rowCount(), 1);
-    QCOMPARE(listed(p), bankHits(p, SearchMode::Pinyin, QStringLiteral("zg")));
+    QCOMPARE(bank_hits::listed(p), bank_hits::inBank(p, SearchMode::Pinyin, QStringLiteral("zg")));
 }
 
 void TestMirrorSearch::untoldChangesGoToTheBank_data()
@@ -332,7 +294,7 @@ void TestMirrorSearch::untoldChangesGoToTheBank()
     QVERIFY(!mirrorFresh(p));
     search(p, QStringLiteral("QQQ"));
     QCOMPARE(p.lists.questions.rowCount(), 1);
-    QCOMPARE(listed(p), bankHits(p, SearchMode::Question, QStringLiteral("qqq")));
+    QCOMPARE(bank_hits::listed(p), bank_hits::inBank(p, SearchMode::Question, QStringLiteral("qqq")));
 
     // The next full load takes the change in.
     p.results.reloadAll();

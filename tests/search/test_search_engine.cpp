@@ -4,6 +4,7 @@
 
 #include "app/stored_settings_target.h"
 #include "app/widgets/clickable_label.h"
+#include "bank_hits.h"
 #include "search/query_box.h"
 #include "search/record_browser.h"
 #include "search/search_engine.h"
@@ -52,47 +53,6 @@ QList<SearchFixture::Row> differentialRows()
         row(QStringLiteral("abc 中国"), QStringLiteral("same question, other answer"),
             QStringLiteral("abc zg")),
     };
-}
-
-QString column(SearchMode mode)
-{
-    switch (mode) {
-    case SearchMode::Pinyin:
-        return QStringLiteral("首拼音");
-    case SearchMode::AnswersOnly:
-        return QStringLiteral("答案");
-    case SearchMode::Question:
-        break;
-    }
-    return QStringLiteral("题目");
-}
-
-struct Hit {
-    qint64 id;
-    QString question, answer;
-    bool operator==(const Hit &) const = default;
-};
-
-// What the bank itself finds with the pattern written into the statement as a literal, single
-// quotes doubled.
-QList<Hit> bankHits(SearchFixture &f, SearchMode mode, QString pattern)
-{
-    StatementChannel &channel = f.program->外部数据库1;
-    pattern.replace(QLatin1Char('\''), QStringLiteral("''"));
-    QList<Hit> hits;
-    RecordSet r = channel.query(QStringLiteral("select * from 考题信息 where ") + column(mode) +
-                                QStringLiteral(" like '%") + pattern + QStringLiteral("%'"));
-    for (; r.hasRecord(); r.moveNext())
-        hits.append({r.integer(1), r.text(2), r.text(3)});
-    return hits;
-}
-
-QList<Hit> listed(const Program &p)
-{
-    QList<Hit> hits;
-    for (int i = 0; i < p.lists.questions.rowCount(); ++i)
-        hits.append({p.lists.questions.value(i), p.lists.questions.text(i), p.lists.answers.text(i)});
-    return hits;
 }
 
 void chooseMode(Program &p, SearchMode mode)
@@ -249,8 +209,8 @@ void TestSearchEngine::listsHoldWhatTheBankFinds()
     p.window.编辑框_查询->setText(pattern);
     SearchFixture::settle();
 
-    const QList<Hit> expected = bankHits(f, mode, pattern);
-    QCOMPARE(listed(p), expected);
+    const QList<bank_hits::Hit> expected = bank_hits::inBank(*f.program, mode, pattern);
+    QCOMPARE(bank_hits::listed(p), expected);
     QCOMPARE(p.lists.initials.rowCount(), 0);
     if (!expected.isEmpty()) {
         // Row 0 is selected in both lists and shown, and the count is the number of hits.
@@ -263,7 +223,7 @@ void TestSearchEngine::listsHoldWhatTheBankFinds()
         QCOMPARE(p.window.标签2->text(), countLabelText(static_cast<int>(expected.size())));
     }
     // However the pattern looked, the table is still there.
-    QCOMPARE(bankHits(f, SearchMode::Question, QStringLiteral("%")).size(), 13);
+    QCOMPARE(bank_hits::inBank(*f.program, SearchMode::Question, QStringLiteral("%")).size(), 13);
 }
 
 void TestSearchEngine::longAndUnencodableQueries_data()
@@ -289,7 +249,7 @@ void TestSearchEngine::longAndUnencodableQueries()
     p.window.编辑框_查询->setText(query);
     SearchFixture::settle();
     QCOMPARE(p.lists.questions.rowCount(), hits);
-    QCOMPARE(listed(p), bankHits(f, SearchMode::Question, query));
+    QCOMPARE(bank_hits::listed(p), bank_hits::inBank(*f.program, SearchMode::Question, query));
 }
 
 void TestSearchEngine::keystrokesUnderTheRule_data()
@@ -326,7 +286,7 @@ void TestSearchEngine::keystrokesUnderTheRule()
     SearchFixture::settle();
     QCOMPARE(p.window.编辑框_查询->text(), typed);
     if (searched) {
-        QCOMPARE(listed(p), bankHits(f, SearchMode::Question, typed));
+        QCOMPARE(bank_hits::listed(p), bank_hits::inBank(*f.program, SearchMode::Question, typed));
         QVERIFY(p.lists.questions.rowCount() < all);
     } else {
         QCOMPARE(p.lists.questions.rowCount(), all);
@@ -348,7 +308,7 @@ void TestSearchEngine::emptyQueryUnderZeroListsEveryNonNullRow()
     SearchFixture::settle();
     QCOMPARE(p.window.编辑框_查询->text(), QString());
     QCOMPARE(p.lists.questions.rowCount(), 13); // all but the NULL question
-    QCOMPARE(listed(p), bankHits(f, SearchMode::Question, QString()));
+    QCOMPARE(bank_hits::listed(p), bank_hits::inBank(*f.program, SearchMode::Question, QString()));
 }
 
 void TestSearchEngine::noMatchKeepsTheCountUntilFocusMoves()
@@ -390,7 +350,8 @@ void TestSearchEngine::searchButtonEnterAndCountLabel()
         else
             QTest::mouseClick(p.window.标签2, Qt::LeftButton);
         SearchFixture::settle();
-        QCOMPARE(listed(p), bankHits(f, SearchMode::Question, p.window.编辑框_查询->text()));
+        QCOMPARE(bank_hits::listed(p),
+                 bank_hits::inBank(*f.program, SearchMode::Question, p.window.编辑框_查询->text()));
         QVERIFY(p.lists.questions.rowCount() < 14);
         QCOMPARE(p.window.标签2->text(), countLabelText(p.lists.questions.rowCount()));
         p.results.reloadAll();
@@ -463,7 +424,7 @@ void TestSearchEngine::modeSwitches()
     // Typing searches the column of the state.
     w.编辑框_查询->setText(QStringLiteral("zhrmghg"));
     SearchFixture::settle();
-    QCOMPARE(listed(p), bankHits(f, mode, QStringLiteral("zhrmghg")));
+    QCOMPARE(bank_hits::listed(p), bank_hits::inBank(*f.program, mode, QStringLiteral("zhrmghg")));
 }
 
 void TestSearchEngine::answersOnlySwitchDeletesTheNotice()
