@@ -148,6 +148,7 @@ private slots:
     void modeSwitches_data();
     void modeSwitches();
     void answersOnlySwitchDeletesTheNotice();
+    void modeKeysFromTheQueryBox();
     void queryBoxColours();
     void clearingDoubleClicks();
     void keywordLengthItems();
@@ -441,6 +442,19 @@ void TestSearchEngine::answersOnlySwitchDeletesTheNotice()
         QCOMPARE(p.search->mode() == SearchMode::AnswersOnly, on);
         QVERIFY(!QFile::exists(notice));
     }
+}
+
+void TestSearchEngine::modeKeysFromTheQueryBox()
+{
+    SearchFixture f;
+    QVERIFY(f.copyBank(m_bank));
+    Program &p = f.start();
+    // The query box has the focus while the user types, so the keys must reach the menu from there.
+    p.window.编辑框_查询->setFocus();
+    QTest::keyClick(p.window.编辑框_查询, Qt::Key_F2, Qt::ShiftModifier);
+    QCOMPARE(p.search->mode(), SearchMode::Pinyin);
+    QTest::keyClick(p.window.编辑框_查询, Qt::Key_F1, Qt::ShiftModifier);
+    QCOMPARE(p.search->mode(), SearchMode::Question);
 }
 
 void TestSearchEngine::queryBoxColours()
