@@ -30,6 +30,21 @@ UConverter *converter()
     return instance.get();
 }
 
+// The same table without substitution, for texts whose unmappable characters must vanish.
+UConverter *skippingConverter()
+{
+    static const std::unique_ptr<UConverter, ConverterCloser> instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter *opened = ucnv_open("windows-936", &status);
+        if (U_FAILURE(status)) {
+            qFatal("ICU has no windows-936 converter: %s", u_errorName(status));
+        }
+        ucnv_setFromUCallBack(opened, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
+        return std::unique_ptr<UConverter, ConverterCloser>(opened);
+    }();
+    return instance.get();
+}
+
 const UChar *uchars(QStringView text)
 {
     return reinterpret_cast<const UChar *>(text.utf16());
@@ -61,6 +76,19 @@ QByteArray encode(QStringView text)
     }
     out.truncate(written);
     return out;
+}
+
+int encodeSkippingUnmappable(QStringView text, char *out, int capacity)
+{
+    if (text.isEmpty()) {
+        return 0;
+    }
+    UConverter *cnv = skippingConverter();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(cnv);
+    const int32_t written =
+        ucnv_fromUChars(cnv, out, capacity, uchars(text), static_cast<int32_t>(text.size()), &status);
+    return U_FAILURE(status) ? -1 : written;
 }
 
 QString decode(QByteArrayView bytes)

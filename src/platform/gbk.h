@@ -11,6 +11,11 @@ namespace yz::gbk {
 
 // Characters that code page 936 cannot represent become '?', as Windows does.
 QByteArray encode(QStringView text);
+// Encodes into `out`, leaving out the characters code page 936 cannot represent (where a
+// substituted '?' would read as typed text). `capacity` of two bytes per UTF-16 unit always
+// suffices. Returns the bytes written, or -1 when they did not fit.
+int encodeSkippingUnmappable(QStringView text, char *out, int capacity);
+
 // Byte sequences that are not valid GBK become U+FFFD.
 QString decode(QByteArrayView bytes);
 

@@ -1,34 +1,14 @@
 #include "store/pinyin_initials.h"
 
+#include "platform/gbk.h"
 #include "platform/pinyin_table.h"
 
 #include <algorithm>
-#include <memory>
-#include <unicode/ucnv.h>
 #include <vector>
 
 namespace yz {
 
 namespace {
-
-struct ConverterCloser {
-    void operator()(UConverter *converter) const { ucnv_close(converter); }
-};
-
-// The encoder of this thread. A character that the code page lacks is skipped rather than
-// replaced: a substituted '?' would turn up in the initials as if the user had typed it.
-UConverter *encoder()
-{
-    thread_local const std::unique_ptr<UConverter, ConverterCloser> converter = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter *opened = ucnv_open("windows-936", &status);
-        if (U_SUCCESS(status)) {
-            ucnv_setFromUCallBack(opened, UCNV_FROM_U_CALLBACK_SKIP, nullptr, nullptr, nullptr, &status);
-        }
-        return std::unique_ptr<UConverter, ConverterCloser>(U_SUCCESS(status) ? opened : nullptr);
-    }();
-    return converter.get();
-}
 
 // Writes the initials of the bytes into `out`, which must have room for one character per byte
 // (the most there can be); returns how many were written.
@@ -88,23 +68,16 @@ QString pinyinInitials(QStringView question)
     if (ascii) {
         return question.toString();
     }
-    UConverter *converter = encoder();
-    if (!converter) {
-        return out;
-    }
     // One buffer per thread, grown as needed: GBK needs at most two bytes per UTF-16 unit.
+    // Characters outside GBK are left out, so they have no initials rather than a '?'.
     thread_local std::vector<char> buffer;
-    const auto length = static_cast<int32_t>(question.size());
-    const auto needed = static_cast<std::size_t>(length) * 2;
+    const auto needed = static_cast<std::size_t>(question.size()) * 2;
     if (buffer.size() < needed) {
         buffer.resize(needed);
     }
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_resetFromUnicode(converter);
-    const int32_t written =
-        ucnv_fromUChars(converter, buffer.data(), static_cast<int32_t>(buffer.size()),
-                        reinterpret_cast<const UChar *>(question.utf16()), length, &status);
-    if (U_FAILURE(status)) {
+    const int written =
+        gbk::encodeSkippingUnmappable(question, buffer.data(), static_cast<int>(buffer.size()));
+    if (written < 0) {
         return out;
     }
     return initialsOf(QByteArrayView(buffer.data(), written));

@@ -11,6 +11,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void outsideGbkBecomesQuestionMark();
+    void skippingLeavesOutsideGbkOut();
     void invalidBytesDecodeToReplacement();
     void everyDoubleByteCharacterRoundTrips();
     void byteLength_data();
@@ -49,6 +50,15 @@ void GbkTest::outsideGbkBecomesQuestionMark()
 {
     QCOMPARE(gbk::encode(QStringLiteral("a😀b")), QByteArray("a?b"));
     QCOMPARE(gbk::encode(QStringView(u"\xD800x")), QByteArray("?x"));
+}
+
+void GbkTest::skippingLeavesOutsideGbkOut()
+{
+    const QString text = QStringLiteral("a😀中?");
+    char out[16];
+    const int written = yz::gbk::encodeSkippingUnmappable(text, out, sizeof out);
+    QCOMPARE(QByteArray(out, written), QByteArray("a") + yz::gbk::encode(u"中") + QByteArray("?"));
+    QCOMPARE(yz::gbk::encodeSkippingUnmappable(QStringLiteral("中中"), out, 2), -1);
 }
 
 void GbkTest::invalidBytesDecodeToReplacement()
