@@ -125,7 +125,9 @@ void EditActions::add()
     w.编辑框_题目->clear();
     w.编辑框_答案->clear();
     relist();
-    selectLastRow();
+    // The new record stands on the last row; after a failure no row may stand for the
+    // typed texts, or a modify would write them over an unrelated record.
+    m_program.browser->selectRow(stored ? m_program.lists.questions.rowCount() - 1 : -1);
     m_program.results.updateCountLabel();
     w.图片框1->setPictureBytes({});
     if (!stored)
@@ -162,7 +164,10 @@ void EditActions::modify()
         dialogs.inform(QStringLiteral("提示"), QStringLiteral("修改失败！"), MessageIcon::Stop);
 
     relist();
-    selectLastRow();
+    // After a failure the selection stays with the record being changed (or goes, when the
+    // record is no longer listed), so the typed texts never point at another record.
+    m_program.browser->selectRow(stored ? m_program.lists.questions.rowCount() - 1
+                                        : m_program.lists.questions.rowOfValue(id));
     w.图片框1->setPictureBytes({});
     if (!stored)
         restoreBoxes(question, answer, picture);
@@ -255,12 +260,6 @@ void EditActions::relist()
     m_program.lists.questions.clear();
     m_program.lists.answers.clear();
     m_program.results.resultScan();
-}
-
-void EditActions::selectLastRow()
-{
-    // The program's own selection: it shows nothing in the boxes.
-    m_program.browser->selectRow(m_program.lists.questions.rowCount() - 1);
 }
 
 void EditActions::restoreBoxes(const QString &question, const QString &answer, const QByteArray &picture)

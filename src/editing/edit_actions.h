@@ -36,8 +36,6 @@ private:
     void connectControls();
     // Empties the two lists and lists the whole bank again.
     void relist();
-    // Both lists on their last row, where a new record stands.
-    void selectLastRow();
     // Puts back what the user had in the boxes when a change did not reach the bank.
     void restoreBoxes(const QString &question, const QString &answer, const QByteArray &picture);
 

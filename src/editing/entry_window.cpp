@@ -130,7 +130,9 @@ void EntryWindow::storeEntry()
     main.编辑框_题目->clear();
     main.编辑框_答案->clear();
     m_program.results.reloadAll();
-    m_program.browser->selectRow(m_program.lists.questions.rowCount() - 1);
+    // A refused entry is put back into the main window's boxes: no row may stand for it there,
+    // or a modify would write it over an unrelated record.
+    m_program.browser->selectRow(stored ? m_program.lists.questions.rowCount() - 1 : -1);
     m_program.results.updateCountLabel();
 
     if (stored) {

@@ -93,8 +93,9 @@ void RecordBrowser::showSelectedRecord()
         }
         record.close();
     }
-    w.编辑框_题目->setPlainText(question);
-    w.编辑框_答案->setPlainText(answer);
+    // Exactly as stored: a modify that changed nothing must write back the same bytes.
+    w.编辑框_题目->setText(question);
+    w.编辑框_答案->setText(answer);
     w.图片框1->setPictureBytes(picture);
     ++m_quiet;
     select(w.列表框2, row);

@@ -40,6 +40,12 @@ qint64 ResultListModel::value(int row) const
     return row >= 0 && row < m_values.size() ? m_values.at(row) : 0;
 }
 
+int ResultListModel::rowOfValue(qint64 value) const
+{
+    const qsizetype row = m_values.indexOf(value);
+    return row < 0 ? -1 : int(row);
+}
+
 void ResultListModel::clear()
 {
     if (m_texts.isEmpty())

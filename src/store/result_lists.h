@@ -19,6 +19,8 @@ public:
 
     QString text(int row) const;
     qint64 value(int row) const;
+    // The first row holding `value`, or -1.
+    int rowOfValue(qint64 value) const;
     const QStringList &texts() const { return m_texts; }
 
     void clear();

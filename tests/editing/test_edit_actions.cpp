@@ -6,6 +6,7 @@
 #include "app/widgets/picture_box.h"
 #include "editing/edit_actions.h"
 #include "editing_fixture.h"
+#include "search/record_browser.h"
 #include "store/pinyin_initials.h"
 
 #include <QAction>
@@ -110,6 +111,7 @@ private slots:
     void deleteShowsListedQuestion();
     void failedChangesAreReported_data();
     void failedChangesAreReported();
+    void unchangedModifyKeepsTheBytes();
     void copyPutsExactTextAndShowsSuccess();
     void clearEmptiesBoxesAndPicture();
     void attachPicture();
@@ -488,7 +490,45 @@ void TestEditActions::failedChangesAreReported()
         QCOMPARE(p.window.编辑框_题目->text(), QStringLiteral("改过的题"));
         QCOMPARE(p.window.编辑框_答案->text(), QStringLiteral("北京"));
         QCOMPARE(p.window.图片框1->pictureBytes(), picture);
+
+        // The typed texts stand for the record being changed or for none: never another one.
+        const int row = p.browser->selectedRow();
+        if (refused == u"update")
+            QCOMPARE(p.lists.questions.value(row), 1);
+        else
+            QCOMPARE(row, -1);
+        // So a second press of "修改" leaves every other record as it was.
+        f.dialogs.answers = answers(QStringLiteral("Y"));
+        p.window.按钮_修改信息->click();
+        const QList<EditingFixture::Stored> after = f.stored();
+        QCOMPARE(after.size(), records.size());
+        for (qsizetype i = 0; i < after.size(); ++i) {
+            if (after.at(i).id == 1)
+                continue;
+            QCOMPARE(after.at(i).question, records.at(i).question);
+            QCOMPARE(after.at(i).answer, records.at(i).answer);
+        }
     }
+}
+
+// A record shown and modified without a change is written back byte for byte: bare line
+// feeds stay bare and non-breaking spaces stay what they are.
+void TestEditActions::unchangedModifyKeepsTheBytes()
+{
+    const QString question = QStringLiteral("第一行\n第二行\u00a0完");
+    const QString answer = QStringLiteral("a\u00a0b\nc\r\nd");
+    EditingFixture f;
+    QVERIFY(f.makeBank({{question, answer}, {QStringLiteral("别的"), QStringLiteral("答")}}));
+    Program &p = f.start();
+    f.clickQuestionRow(1);
+    f.clickQuestionRow(0);
+    f.dialogs.answers = answers(QStringLiteral("Y"));
+
+    p.window.按钮_修改信息->click();
+
+    const QList<EditingFixture::Stored> records = f.stored();
+    QCOMPARE(records.first().question, question);
+    QCOMPARE(records.first().answer, answer);
 }
 
 void TestEditActions::copyPutsExactTextAndShowsSuccess()

@@ -7,6 +7,7 @@
 #include "app/widgets/text_box.h"
 #include "editing/entry_window.h"
 #include "editing_fixture.h"
+#include "search/record_browser.h"
 #include "store/pinyin_initials.h"
 
 #include <QAction>
@@ -346,6 +347,8 @@ void TestEntryWindow::refusedInsertIsReported()
     QCOMPARE(o.entry->编辑框1->text(), QStringLiteral("存不进"));
     QCOMPARE(o.entry->编辑框2->text(), QStringLiteral("答"));
     QCOMPARE(o.p->window.编辑框_题目->text(), QStringLiteral("存不进"));
+    // No listed record stands for the refused entry, so a modify cannot write it over one.
+    QCOMPARE(o.p->browser->selectedRow(), -1);
 }
 
 void TestEntryWindow::copyActions_data()
