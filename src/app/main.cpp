@@ -5,12 +5,21 @@
 #include "platform/qt_dialogs.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStandardPaths>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("砚舟-题澜"));
+    // Qt's own texts (context menus of the text boxes, parts of the file dialog) in Chinese
+    // too, where the system has Qt's translations; message-box buttons are set by the program.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     // A copy is already running past its login: leave before showing anything.
     const QString executable = QCoreApplication::applicationFilePath();

@@ -1,5 +1,6 @@
 #include "platform/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -43,6 +44,22 @@ MessageAnswer QtDialogs::message(const QString &title, const QString &text, Mess
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
+    // The program speaks Chinese throughout, also where Qt would fall back to English.
+    for (QAbstractButton *button : box.buttons()) {
+        switch (box.standardButton(button)) {
+        case QMessageBox::Yes:
+            button->setText(QStringLiteral("是"));
+            break;
+        case QMessageBox::No:
+            button->setText(QStringLiteral("否"));
+            break;
+        case QMessageBox::Ok:
+            button->setText(QStringLiteral("确定"));
+            break;
+        default:
+            break;
+        }
+    }
     const int result = box.exec();
     if (buttons == MessageButtons::Ok) {
         return MessageAnswer::Ok;
@@ -69,6 +86,11 @@ QString QtDialogs::fileName(const FileDialogRequest &request, bool save)
         dialog.setOption(QFileDialog::HideNameFilterDetails);
     }
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("保存") : QStringLiteral("打开"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围："));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型："));
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultSuffix.isEmpty()) {
         dialog.setDefaultSuffix(request.defaultSuffix);

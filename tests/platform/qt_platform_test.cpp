@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@ struct BoxSeen {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QStringList captions;
 };
 
 void answerNextBox(BoxSeen *seen, QMessageBox::StandardButton press)
@@ -31,6 +33,10 @@ void answerNextBox(BoxSeen *seen, QMessageBox::StandardButton press)
         seen->text = box->text();
         seen->icon = box->icon();
         seen->buttons = box->standardButtons();
+        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok}) {
+            if (QAbstractButton *button = box->button(b))
+                seen->captions.append(button->text());
+        }
         box->button(press)->click();
     });
 }
@@ -43,6 +49,8 @@ class QtPlatformTest : public QObject {
 private slots:
     void messageBox_data();
     void messageBox();
+    void fileDialogSpeaksChinese_data();
+    void fileDialogSpeaksChinese();
     void filterWithFullWidthParentheses_data();
     void filterWithFullWidthParentheses();
     void clipboardTakesText();
@@ -94,6 +102,42 @@ void QtPlatformTest::messageBox()
             ? (QMessageBox::Yes | QMessageBox::No)
             : QMessageBox::StandardButtons(QMessageBox::Ok);
     QCOMPARE(seen.buttons, expected);
+    // Chinese captions, whatever translations the system has.
+    const QStringList captions = static_cast<MessageButtons>(buttons) == MessageButtons::YesNo
+                                     ? QStringList{QStringLiteral("是"), QStringLiteral("否")}
+                                     : QStringList{QStringLiteral("确定")};
+    QCOMPARE(seen.captions, captions);
+}
+
+void QtPlatformTest::fileDialogSpeaksChinese_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("accept");
+    QTest::newRow("open") << false << QStringLiteral("打开");
+    QTest::newRow("save") << true << QStringLiteral("保存");
+}
+
+void QtPlatformTest::fileDialogSpeaksChinese()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, accept);
+
+    QtDialogs dialogs;
+    QStringList labels;
+    QTimer::singleShot(0, [&labels] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (auto label : {QFileDialog::Accept, QFileDialog::Reject, QFileDialog::FileName})
+            labels.append(dialog->labelText(label));
+        dialog->reject();
+    });
+    FileDialogRequest request;
+    request.filter = QStringLiteral("文本文件（*.txt）");
+    const QString chosen = save ? dialogs.saveFileName(request) : dialogs.openFileName(request);
+
+    QCOMPARE(chosen, QString());
+    QCOMPARE(labels, (QStringList{accept, QStringLiteral("取消"), QStringLiteral("文件名：")}));
 }
 
 void QtPlatformTest::filterWithFullWidthParentheses_data()
