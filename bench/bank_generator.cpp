@@ -1,11 +1,11 @@
 #include "bank_generator.h"
 
-#include "platform/gbk.h"
-#include "store/bank_connection.h"
-#include "store/initials_refresh.h"
-#include "store/pinyin_initials.h"
-#include "store/question_bank.h"
-#include "store/sqlite_api.h"
+#include "core/platform/gbk.h"
+#include "core/store/bank_connection.h"
+#include "core/store/initials_refresh.h"
+#include "core/store/pinyin_initials.h"
+#include "core/store/question_bank.h"
+#include "core/store/sqlite_api.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -131,7 +131,7 @@ bool generateBank(const QString &file, const QString &password, int count, QStri
     for (int i = 1; i <= count && rc == SQLITE_OK; ++i) {
         const QString q = question(random, i);
         const QString a = answer(random, i);
-        const QString initials = pinyinInitials(QStringView(q)).left(StoredInitialsLength);
+        const QString initials = QuestionBank::storedInitials(pinyinInitials(QStringView(q)));
         sqlite3_bind_text16(insert, 1, q.utf16(), static_cast<int>(q.size() * 2), SQLITE_TRANSIENT);
         sqlite3_bind_text16(insert, 2, a.utf16(), static_cast<int>(a.size() * 2), SQLITE_TRANSIENT);
         if (i % 100 == 0) {

@@ -1,8 +1,8 @@
 // Start-up cost of the pinyin initials: building the table once, then the initials of a large
 // bank of generated questions, from Unicode text and from GBK bytes.
-#include "platform/gbk.h"
-#include "platform/pinyin_table.h"
-#include "store/pinyin_initials.h"
+#include "core/platform/gbk.h"
+#include "core/platform/pinyin_table.h"
+#include "core/store/pinyin_initials.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

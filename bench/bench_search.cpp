@@ -10,13 +10,13 @@
 // listed, and each keystroke timed from the change of the query text until the queued search
 // has filled the lists, row 0 is shown and the window has handled what that caused.
 
-#include "app/program.h"
 #include "bank_generator.h"
-#include "search/initials_list.h"
-#include "search/record_browser.h"
-#include "search/search_engine.h"
-#include "store/bank_password.h"
-#include "store/question_bank.h"
+#include "core/store/bank_password.h"
+#include "core/store/question_bank.h"
+#include "gui/app/program.h"
+#include "gui/search/initials_list.h"
+#include "gui/search/record_browser.h"
+#include "gui/search/search_engine.h"
 #include "support/fakes.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 //
 //   show_main_window [WIDTHxHEIGHT] [output.png]
 
-#include "app/main_window.h"
-#include "app/widgets/clickable_label.h"
+#include "gui/app/main_window.h"
+#include "gui/widgets/clickable_label.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // Always-on-top: the window flag, the tick of "总在前面" and the hidden box 选择框2 agree.
 
-#include "app/main_window.h"
+#include "gui/app/main_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The commands on the whole bank: listing everything again and starting the optimiser.
 
-#include "app/bank_commands.h"
-#include "app/placeholder_picture.h"
-#include "app/program.h"
-#include "app/widgets/clickable_label.h"
-#include "app/widgets/picture_box.h"
-#include "store/bank_password.h"
-#include "store/question_bank.h"
+#include "core/store/bank_password.h"
+#include "core/store/question_bank.h"
+#include "gui/app/program.h"
+#include "gui/search/bank_commands.h"
+#include "gui/widgets/clickable_label.h"
+#include "gui/widgets/picture_box.h"
+#include "gui/widgets/placeholder_picture.h"
 #include "support/fakes.h"
 #include "support/temp_program_folder.h"
 

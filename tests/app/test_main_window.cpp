@@ -1,10 +1,10 @@
 // The main window as designed: every control, every menu item, the pop-up menus, the
 // default button, the close guard and the first activation.
 
-#include "app/main_window.h"
-#include "app/widgets/clickable_label.h"
-#include "app/widgets/picture_box.h"
-#include "platform/balloon_tip.h"
+#include "gui/app/main_window.h"
+#include "gui/platform/balloon_tip.h"
+#include "gui/widgets/clickable_label.h"
+#include "gui/widgets/picture_box.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/program.h"
-#include "store/bank_password.h"
-#include "store/question_bank.h"
-#include "store/record_set.h"
+#include "core/store/bank_password.h"
+#include "core/store/question_bank.h"
+#include "core/store/record_set.h"
+#include "gui/app/program.h"
 #include "support/fakes.h"
 #include "support/program_fixture.h"
 #include "support/temp_program_folder.h"
@@ -25,7 +25,6 @@ struct EditingFixture : yz::test::ProgramFixture {
 
     yz::StatementChannel bank;
 
-
     // Rows of (question, answer); IDs 1, 2, 3 ... in order.
     bool makeBank(const QList<QPair<QString, QString>> &rows)
     {
@@ -38,7 +37,6 @@ struct EditingFixture : yz::test::ProgramFixture {
         }
         return true;
     }
-
 
     // Selects a row of the question list the way the user does: with the mouse.
     void clickQuestionRow(int row) const

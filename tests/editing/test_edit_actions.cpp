@@ -1,13 +1,13 @@
 // The main window as the editor of the bank, driven as the user drives it: buttons, menu items,
 // label clicks and the message boxes in between, checked against what the bank really holds.
 
-#include "app/placeholder_picture.h"
-#include "app/widgets/clickable_label.h"
-#include "app/widgets/picture_box.h"
-#include "editing/edit_actions.h"
+#include "core/store/pinyin_initials.h"
 #include "editing_fixture.h"
-#include "search/record_browser.h"
-#include "store/pinyin_initials.h"
+#include "gui/editing/edit_actions.h"
+#include "gui/search/record_browser.h"
+#include "gui/widgets/clickable_label.h"
+#include "gui/widgets/picture_box.h"
+#include "gui/widgets/placeholder_picture.h"
 
 #include <QAction>
 #include <QCheckBox>

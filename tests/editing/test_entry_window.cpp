@@ -1,14 +1,15 @@
 // The single-entry window: its controls, the mirroring into the main window, storing one entry
 // after another through its own connection, its copy actions, and that only "退    出" leaves it.
 
-#include "app/placeholder_picture.h"
-#include "app/widgets/clickable_label.h"
-#include "app/widgets/picture_box.h"
-#include "app/widgets/text_box.h"
-#include "editing/entry_window.h"
+#include "core/store/pinyin_initials.h"
 #include "editing_fixture.h"
-#include "search/record_browser.h"
-#include "store/pinyin_initials.h"
+#include "gui/editing/edit_actions.h"
+#include "gui/editing/entry_window.h"
+#include "gui/search/record_browser.h"
+#include "gui/widgets/clickable_label.h"
+#include "gui/widgets/picture_box.h"
+#include "gui/widgets/placeholder_picture.h"
+#include "gui/widgets/text_box.h"
 
 #include <QAction>
 #include <QLabel>
@@ -42,7 +43,7 @@ struct OpenEntry {
         if (!f.makeBank(TwoRows))
             return false;
         p = &f.start();
-        entry = std::make_unique<EntryWindow>(*p, &p->window);
+        entry = p->editing->makeEntryWindow();
         entry->show();
         QApplication::setActiveWindow(entry.get());
         return QTest::qWaitForWindowExposed(entry.get());

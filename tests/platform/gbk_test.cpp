@@ -1,4 +1,4 @@
-#include "platform/gbk.h"
+#include "core/platform/gbk.h"
 
 #include <QTest>
 

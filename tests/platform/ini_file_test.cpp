@@ -1,5 +1,5 @@
-#include "platform/gbk.h"
-#include "platform/ini_file.h"
+#include "core/platform/gbk.h"
+#include "core/platform/ini_file.h"
 
 #include <QDir>
 #include <QFile>

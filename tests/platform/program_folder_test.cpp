@@ -1,4 +1,4 @@
-#include "platform/program_folder.h"
+#include "core/platform/program_folder.h"
 #include "support/temp_program_folder.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "platform/desktop_shell.h"
-#include "platform/qt_clipboard.h"
-#include "platform/qt_dialogs.h"
+#include "gui/platform/desktop_shell.h"
+#include "gui/platform/qt_clipboard.h"
+#include "gui/platform/qt_dialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

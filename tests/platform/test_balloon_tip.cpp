@@ -1,5 +1,5 @@
-#include "platform/balloon_tip.h"
-#include "platform/tip_markup.h"
+#include "core/platform/tip_markup.h"
+#include "gui/platform/balloon_tip.h"
 
 #include <QHelpEvent>
 #include <QLabel>

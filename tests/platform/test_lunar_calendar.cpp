@@ -1,4 +1,4 @@
-#include "platform/lunar_calendar.h"
+#include "core/platform/lunar_calendar.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "store/pinyin_initials.h"
+#include "core/store/pinyin_initials.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "platform/pinyin_table.h"
+#include "core/platform/pinyin_table.h"
 
 #include <QElapsedTimer>
 #include <QTest>

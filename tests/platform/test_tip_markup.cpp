@@ -1,4 +1,4 @@
-#include "platform/tip_markup.h"
+#include "core/platform/tip_markup.h"
 
 #include <QRegularExpression>
 #include <QTest>

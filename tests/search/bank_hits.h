@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/program.h"
-#include "search/search_query.h"
-#include "store/record_set.h"
+#include "core/store/record_set.h"
+#include "core/store/search_query.h"
+#include "gui/app/program.h"
 
 #include <QList>
 #include <QString>

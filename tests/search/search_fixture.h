@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/program.h"
-#include "store/bank_password.h"
-#include "store/question_bank.h"
+#include "core/store/bank_password.h"
+#include "core/store/question_bank.h"
+#include "gui/app/program.h"
 #include "support/fakes.h"
 #include "support/program_fixture.h"
 #include "support/temp_program_folder.h"
@@ -22,8 +22,6 @@ struct SearchFixture : yz::test::ProgramFixture {
         QVariant initials = {};
     };
 
-
-
     bool makeBank(const QList<Row> &rows) const
     {
         yz::StatementChannel channel;
@@ -41,7 +39,6 @@ struct SearchFixture : yz::test::ProgramFixture {
 
     // A copy of a bank made once, for tests that start from the same rows many times.
     bool copyBank(const QString &from) const { return QFile::copy(from, bankFile()); }
-
 
     // Lets the queued search run.
     static void settle()

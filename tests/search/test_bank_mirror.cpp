@@ -1,10 +1,10 @@
 // The in-memory matcher against the bank's own LIKE: every case of the table is also put to a
 // real bank, so the expectations are the store's, not ours.
 
-#include "search/bank_mirror.h"
-#include "search/like_pattern.h"
-#include "store/question_bank.h"
-#include "store/statement_channel.h"
+#include "core/store/bank_mirror.h"
+#include "core/store/like_pattern.h"
+#include "core/store/question_bank.h"
+#include "core/store/statement_channel.h"
 
 #include <QTemporaryDir>
 #include <QTest>

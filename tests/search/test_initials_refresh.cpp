@@ -1,9 +1,9 @@
 // The stored initials brought up to date: only differing records are written, records are
 // paired by ID, and initials are stored cut to the column's 199 characters.
 
-#include "store/initials_refresh.h"
-#include "store/question_bank.h"
-#include "store/statement_channel.h"
+#include "core/store/initials_refresh.h"
+#include "core/store/question_bank.h"
+#include "core/store/statement_channel.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(bank.make({QVariant()}));
         const QString initials(length, QLatin1Char('z'));
         QVERIFY(refreshStoredInitials(bank.file, Password, {1}, {initials}).ok);
-        QCOMPARE(bank.stored().constFirst().toString(), initials.left(StoredInitialsLength));
+        QCOMPARE(bank.stored().constFirst().toString(), initials.left(QuestionBank::InitialsLength));
         // The cut value is what the next start compares with: nothing is written again.
         QCOMPARE(refreshStoredInitials(bank.file, Password, {1}, {initials}).written, 0);
     }

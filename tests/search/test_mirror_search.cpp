@@ -2,14 +2,15 @@
 // bank's statement list exactly what the bank's own LIKE finds, the copy follows every change
 // the program makes, and a change it was not told of sends the search back to the bank.
 
-#include "app/startup.h"
-#include "app/widgets/clickable_label.h"
-#include "app/widgets/text_box.h"
 #include "bank_hits.h"
-#include "editing/entry_window.h"
-#include "search/initials_list.h"
-#include "search/record_browser.h"
-#include "search/search_engine.h"
+#include "gui/app/startup.h"
+#include "gui/editing/edit_actions.h"
+#include "gui/editing/entry_window.h"
+#include "gui/search/initials_list.h"
+#include "gui/search/record_browser.h"
+#include "gui/search/search_engine.h"
+#include "gui/widgets/clickable_label.h"
+#include "gui/widgets/text_box.h"
 #include "search_fixture.h"
 
 #include <QAction>
@@ -203,7 +204,8 @@ void TestMirrorSearch::followsEveryEdit()
 
     // One entry through the entry window.
     {
-        EntryWindow entry(p, &w);
+        const std::unique_ptr<EntryWindow> entryWindow = p.editing->makeEntryWindow();
+        EntryWindow &entry = *entryWindow;
         entry.编辑框1->setText(QStringLiteral("录入的题目 rst"));
         entry.编辑框2->setText(QStringLiteral("录入的答案"));
         yes();

@@ -2,14 +2,14 @@
 // the lists stay aligned, only the user's selections run the selection reactions, and the
 // navigation stops at both ends.
 
-#include "app/widgets/clickable_label.h"
-#include "app/widgets/picture_box.h"
-#include "search/initials_list.h"
-#include "search/query_box.h"
-#include "search/record_browser.h"
-#include "search/search_engine.h"
+#include "core/store/pinyin_initials.h"
+#include "gui/search/initials_list.h"
+#include "gui/search/query_box.h"
+#include "gui/search/record_browser.h"
+#include "gui/search/search_engine.h"
+#include "gui/widgets/clickable_label.h"
+#include "gui/widgets/picture_box.h"
 #include "search_fixture.h"
-#include "store/pinyin_initials.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -251,11 +251,11 @@ void TestRecordBrowser::yellowAfterDisplayWhileAnswersOnly()
     w.menuItem(QStringLiteral("系统/搜索答案"))->trigger();
     w.编辑框_查询->clearFocus();
     w.编辑框_查询->setFocus();
-    QTRY_COMPARE(query_box::background(w), query_box::White);
+    QTRY_COMPARE(query_box::background(w.编辑框_查询), query_box::White);
     QTest::mouseClick(w.列表框2->viewport(), Qt::LeftButton, {}, rowCentre(w.列表框2, 1));
     QCOMPARE(w.编辑框_答案->toPlainText(), QStringLiteral("答案2"));
     QTRY_VERIFY(w.编辑框_查询->hasFocus());
-    QCOMPARE(query_box::background(w), query_box::Yellow);
+    QCOMPARE(query_box::background(w.编辑框_查询), query_box::Yellow);
 }
 
 void TestRecordBrowser::initialsAtFirstActivation()

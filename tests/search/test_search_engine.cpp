@@ -2,15 +2,16 @@
 // the keyword-length rule decides which keystrokes search, and the six switches keep the
 // three search states apart.
 
-#include "app/stored_settings_target.h"
-#include "app/widgets/clickable_label.h"
 #include "bank_hits.h"
-#include "search/query_box.h"
-#include "search/record_browser.h"
-#include "search/search_engine.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_keys.h"
+#include "gui/app/area_controls.h"
+#include "gui/search/query_box.h"
+#include "gui/search/record_browser.h"
+#include "gui/search/search_engine.h"
+#include "gui/settings/stored_settings_target.h"
+#include "gui/widgets/clickable_label.h"
 #include "search_fixture.h"
-#include "settings/settings.h"
-#include "settings/settings_keys.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -420,7 +421,7 @@ void TestSearchEngine::modeSwitches()
     }
     QCOMPARE(modeState(w), expectedState(mode));
     QCOMPARE(p.search->mode(), mode);
-    QCOMPARE(query_box::background(w) == query_box::Yellow, yellow);
+    QCOMPARE(query_box::background(w.编辑框_查询) == query_box::Yellow, yellow);
 
     // Typing searches the column of the state.
     w.编辑框_查询->setText(QStringLiteral("zhrmghg"));
@@ -464,28 +465,28 @@ void TestSearchEngine::queryBoxColours()
     Program &p = f.start();
     MainWindow &w = p.window;
     w.编辑框_查询->setFocus();
-    QTRY_COMPARE(query_box::background(w), query_box::White);
+    QTRY_COMPARE(query_box::background(w.编辑框_查询), query_box::White);
     w.按钮_删除->setFocus();
-    QTRY_COMPARE(query_box::background(w), query_box::Cyan);
+    QTRY_COMPARE(query_box::background(w.编辑框_查询), query_box::Cyan);
     QCOMPARE(w.标签2->text(), countLabelText(14));
 
     // The mouse over the box brings the focus back; with answers-only it turns yellow.
     QTest::mouseMove(w.编辑框_查询, QPoint(20, 5));
     QTRY_VERIFY(w.编辑框_查询->hasFocus());
-    QCOMPARE(query_box::background(w), query_box::White);
+    QCOMPARE(query_box::background(w.编辑框_查询), query_box::White);
     w.menuItem(QStringLiteral("系统/搜索答案"))->trigger();
-    QCOMPARE(query_box::background(w), query_box::Yellow);
+    QCOMPARE(query_box::background(w.编辑框_查询), query_box::Yellow);
     w.按钮_删除->setFocus();
-    QTRY_COMPARE(query_box::background(w), query_box::Cyan);
+    QTRY_COMPARE(query_box::background(w.编辑框_查询), query_box::Cyan);
     QTest::mouseMove(w.编辑框_查询, QPoint(30, 6));
     QTRY_VERIFY(w.编辑框_查询->hasFocus());
-    QCOMPARE(query_box::background(w), query_box::Yellow);
+    QCOMPARE(query_box::background(w.编辑框_查询), query_box::Yellow);
     // Keyboard focus alone gives white; attention to a record box turns it yellow again.
     w.按钮_删除->setFocus();
     w.编辑框_查询->setFocus();
-    QTRY_COMPARE(query_box::background(w), query_box::White);
+    QTRY_COMPARE(query_box::background(w.编辑框_查询), query_box::White);
     w.编辑框_答案->setFocus();
-    QTRY_COMPARE(query_box::background(w), query_box::Yellow);
+    QTRY_COMPARE(query_box::background(w.编辑框_查询), query_box::Yellow);
 }
 
 void TestSearchEngine::clearingDoubleClicks()
@@ -548,7 +549,7 @@ void TestSearchEngine::storedKeywordLengthAtStart()
     // Start-up hands the keyword-length step to the menu items' own operation.
     StoredSettingsOperations operations;
     operations.setKeywordLength = [&p](int value) { p.search->setKeywordLength(value); };
-    MainWindowSettingsTarget target(p.window, operations);
+    MainWindowSettingsTarget target(storedSettingsControls(p.window), p.window.commands(), operations);
     p.settings.applyStored(target);
 
     QCOMPARE(p.window.透明标签1->text(), stored);

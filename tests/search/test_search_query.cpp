@@ -1,6 +1,6 @@
 // The keyword-length rule in GBK bytes and the reading of the rule label.
 
-#include "search/search_query.h"
+#include "core/store/search_query.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "platform/gbk.h"
-#include "settings/settings.h"
+#include "core/platform/gbk.h"
+#include "core/settings/settings.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>

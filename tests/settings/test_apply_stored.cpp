@@ -1,8 +1,8 @@
 // Start-up application of the stored settings: which words count, under which section,
 // and in what order the steps run. Real settings file, recording target.
 
-#include "settings/settings.h"
-#include "settings/settings_apply.h"
+#include "core/settings/settings.h"
+#include "core/settings/settings_apply.h"
 #include "support/temp_program_folder.h"
 
 #include <QFile>

@@ -2,9 +2,10 @@
 // directly, the hand-over to the menu operations, and the designed state when nothing
 // is stored.
 
-#include "app/main_window.h"
-#include "app/stored_settings_target.h"
-#include "settings/settings.h"
+#include "core/settings/settings.h"
+#include "gui/app/area_controls.h"
+#include "gui/app/main_window.h"
+#include "gui/settings/stored_settings_target.h"
 #include "support/temp_program_folder.h"
 
 #include <QAction>
@@ -108,7 +109,7 @@ void TestApplyStoredWindow::noFileKeepsTheDesignedState()
     MainWindow w;
     QCOMPARE(snapshot(w), designed());
     Calls calls;
-    MainWindowSettingsTarget target(w, calls.operations());
+    MainWindowSettingsTarget target(storedSettingsControls(w), w.commands(), calls.operations());
     settings.applyStored(target);
     QCOMPARE(snapshot(w), designed());
     QVERIFY(calls.log.isEmpty());
@@ -149,7 +150,7 @@ void TestApplyStoredWindow::directSteps()
 
     MainWindow w;
     Calls calls;
-    MainWindowSettingsTarget target(w, calls.operations());
+    MainWindowSettingsTarget target(storedSettingsControls(w), w.commands(), calls.operations());
     // The opposite state first, so that the step visibly moves the controls.
     if (change == TranslationOff)
         target.applyTranslation(true);
@@ -209,7 +210,7 @@ void TestApplyStoredWindow::directStepsWriteNothingAndRaiseNoHandlers()
     QSignalSpy tipItem(w.menuItem(u"系统/气泡提示"_qs), &QAction::toggled);
     QSignalSpy tipBox(w.选择框6, &QCheckBox::toggled);
     QSignalSpy translation(w.menuItem(u"系统/翻译题目/开启翻译"_qs), &QAction::triggered);
-    MainWindowSettingsTarget target(w, {});
+    MainWindowSettingsTarget target(storedSettingsControls(w), w.commands(), {});
     settings.applyStored(target);
 
     QVERIFY(!w.选择框6->isChecked());
@@ -233,7 +234,7 @@ void TestApplyStoredWindow::operationsAreHandedOver()
 
     MainWindow w;
     Calls calls;
-    MainWindowSettingsTarget target(w, calls.operations());
+    MainWindowSettingsTarget target(storedSettingsControls(w), w.commands(), calls.operations());
     settings.applyStored(target);
     QCOMPARE(calls.log,
              (QStringList{u"mode:1"_qs, u"colour:3:7"_qs, u"colour:4:5"_qs, u"size:3"_qs, u"keyword:10"_qs}));
@@ -249,7 +250,7 @@ void TestApplyStoredWindow::missingOperationsChangeNothing()
     settings.writeValue(u"字体大小设置"_qs, u"字体"_qs, u"初号"_qs);
 
     MainWindow w;
-    MainWindowSettingsTarget target(w, {});
+    MainWindowSettingsTarget target(storedSettingsControls(w), w.commands(), {});
     settings.applyStored(target);
     QCOMPARE(snapshot(w), designed());
     QCOMPARE(w.menuItem(u"风格/全局字体大小/四号"_qs)->isChecked(), true);

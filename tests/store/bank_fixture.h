@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/question_bank.h"
-#include "store/statement_channel.h"
+#include "core/store/question_bank.h"
+#include "core/store/statement_channel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

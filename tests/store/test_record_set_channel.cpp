@@ -1,7 +1,7 @@
 #include "bank_fixture.h"
-#include "store/question_bank.h"
-#include "store/record_set_channel.h"
-#include "store/statement_channel.h"
+#include "core/store/question_bank.h"
+#include "core/store/record_set_channel.h"
+#include "core/store/statement_channel.h"
 
 #include <QTest>
 

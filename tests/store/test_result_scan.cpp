@@ -1,8 +1,8 @@
 #include "bank_fixture.h"
-#include "store/question_bank.h"
-#include "store/result_lists.h"
-#include "store/result_scan.h"
-#include "store/statement_channel.h"
+#include "core/store/question_bank.h"
+#include "core/store/result_lists.h"
+#include "core/store/result_scan.h"
+#include "core/store/statement_channel.h"
 
 #include <QSignalSpy>
 #include <QTest>

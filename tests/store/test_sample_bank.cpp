@@ -1,8 +1,8 @@
-#include "platform/program_folder.h"
-#include "settings/settings.h"
-#include "store/bank_password.h"
-#include "store/question_bank.h"
-#include "store/statement_channel.h"
+#include "core/platform/program_folder.h"
+#include "core/settings/settings.h"
+#include "core/store/bank_password.h"
+#include "core/store/question_bank.h"
+#include "core/store/statement_channel.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "bank_fixture.h"
-#include "store/question_bank.h"
-#include "store/statement_channel.h"
+#include "core/store/question_bank.h"
+#include "core/store/statement_channel.h"
 
 #include <QTest>
 

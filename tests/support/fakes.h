@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/clipboard.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/shell.h"
+#include "core/platform/clipboard.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/shell.h"
 
 #include <QDateTime>
 #include <QList>

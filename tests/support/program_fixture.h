@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/program.h"
-#include "store/bank_password.h"
-#include "store/question_bank.h"
+#include "core/store/bank_password.h"
+#include "core/store/question_bank.h"
+#include "gui/app/program.h"
 #include "support/fakes.h"
 #include "support/temp_program_folder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/program_folder.h"
+#include "core/platform/program_folder.h"
 
 #include <QString>
 #include <QTemporaryDir>

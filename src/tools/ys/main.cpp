@@ -1,11 +1,11 @@
 // ys: the companion of the program. With no argument it checks and compacts the bank of
 // its own program folder; it also makes banks from the sample source and counts questions.
 
-#include "platform/program_folder.h"
-#include "settings/settings.h"
-#include "store/bank_password.h"
-#include "store/question_bank.h"
-#include "store/statement_channel.h"
+#include "core/platform/program_folder.h"
+#include "core/settings/settings.h"
+#include "core/store/bank_password.h"
+#include "core/store/question_bank.h"
+#include "core/store/statement_channel.h"
 #include "tools/ys/diagrams.h"
 #include "tools/ys/sample_source.h"
 

@@ -1,0 +1,143 @@
+#include "core/store/initials_refresh.h"
+
+#include "core/store/bank_connection.h"
+#include "core/store/question_bank.h"
+#include "core/store/sqlite_api.h"
+
+#include <QHash>
+#include <utility>
+#include <vector>
+
+namespace yz {
+
+namespace {
+
+// Closes what it holds however the refresh leaves.
+struct Connection {
+    sqlite3 *db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+};
+
+struct Statement {
+    sqlite3_stmt *statement = nullptr;
+    ~Statement() { sqlite3_finalize(statement); }
+};
+
+bool prepare(sqlite3 *db, const char *sql, Statement &into)
+{
+    return sqlite3_prepare_v2(db, sql, -1, &into.statement, nullptr) == SQLITE_OK;
+}
+
+// Compares the stored UTF-8 bytes with the wanted text without making a string of them: initials
+// are ASCII almost always, so the bytes are compared with the characters one for one, and only
+// other text is decoded.
+bool storedEquals(sqlite3_stmt *statement, int column, const QString &wanted)
+{
+    const auto *bytes = sqlite3_column_text(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    if (size == wanted.size()) {
+        bool ascii = true;
+        for (int i = 0; i < size && ascii; ++i) {
+            if (bytes[i] >= 0x80 || wanted.at(i).unicode() >= 0x80)
+                ascii = false;
+            else if (bytes[i] != wanted.at(i).unicode())
+                return false;
+        }
+        if (ascii)
+            return true;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char *>(bytes), size) == wanted;
+}
+
+} // namespace
+
+InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &password,
+                                            const QList<qint64> &ids, const QStringList &initials)
+{
+    InitialsRefreshResult result;
+    Connection connection;
+    connection.db = openBankConnection(file, password, &result.error);
+    if (!connection.db)
+        return result;
+    sqlite3 *db = connection.db;
+
+    // The lists usually hold the table in its own order, so the records are paired by walking
+    // both together; a record found out of step is looked up by its ID instead.
+    const qsizetype rows = std::min(ids.size(), initials.size());
+    qsizetype inStep = 0;
+    QHash<qint64, qsizetype> rowOfId;
+    auto rowOf = [&](qint64 id) -> qsizetype {
+        if (inStep < rows && ids.at(inStep) == id)
+            return inStep++;
+        if (rowOfId.isEmpty()) {
+            rowOfId.reserve(rows);
+            for (qsizetype i = 0; i < rows; ++i)
+                rowOfId.insert(ids.at(i), i);
+        }
+        const auto found = rowOfId.constFind(id);
+        return found == rowOfId.constEnd() ? -1 : *found;
+    };
+
+    auto fail = [&](int rc) {
+        result.error = sqlite::message(db, rc);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        result.ok = false;
+        result.written = 0;
+        return result;
+    };
+
+    // Reading and writing in one write transaction: nothing can change between the comparison
+    // and the update.
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        result.error = sqlite::message(db, rc);
+        return result;
+    }
+
+    // The differing records are gathered first and written after the scan has ended, so the
+    // scan never walks a table that changes under it.
+    std::vector<std::pair<qint64, QString>> changes;
+    {
+        Statement scan;
+        if (!prepare(db, "SELECT ID, 首拼音 FROM 考题信息", scan))
+            return fail(sqlite3_errcode(db));
+        while ((rc = sqlite3_step(scan.statement)) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(scan.statement, 0);
+            const qsizetype row = rowOf(id);
+            if (row < 0)
+                continue;
+            const QString &computed = initials.at(row);
+            const QString wanted = QuestionBank::storedInitials(computed);
+            // A NULL column differs from empty initials: the pinyin search finds "" but not NULL.
+            const bool isNull = sqlite3_column_type(scan.statement, 1) == SQLITE_NULL;
+            if (isNull || !storedEquals(scan.statement, 1, wanted))
+                changes.emplace_back(id, wanted);
+        }
+        if (rc != SQLITE_DONE)
+            return fail(rc);
+    }
+
+    if (!changes.empty()) {
+        Statement update;
+        if (!prepare(db, "UPDATE 考题信息 SET 首拼音 = ? WHERE ID = ?", update))
+            return fail(sqlite3_errcode(db));
+        for (const auto &[id, text] : changes) {
+            sqlite3_bind_text16(update.statement, 1, text.utf16(), static_cast<int>(text.size() * 2),
+                                SQLITE_TRANSIENT);
+            sqlite3_bind_int64(update.statement, 2, id);
+            rc = sqlite3_step(update.statement);
+            sqlite3_reset(update.statement);
+            if (rc != SQLITE_DONE)
+                return fail(rc);
+        }
+    }
+
+    rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(rc);
+    result.ok = true;
+    result.written = static_cast<int>(changes.size());
+    return result;
+}
+
+} // namespace yz

@@ -1,0 +1,178 @@
+#include "core/store/statement_channel.h"
+
+#include "core/store/bank_connection.h"
+#include "core/store/sqlite_api.h"
+
+namespace yz {
+
+namespace {
+
+bool bind(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        // An empty picture stays an empty value, not NULL.
+        if (bytes.isEmpty())
+            return sqlite3_bind_zeroblob(statement, index, 0) == SQLITE_OK;
+        return sqlite3_bind_blob64(statement, index, bytes.constData(),
+                                   static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text64(statement, index, text.isEmpty() ? "" : text.constData(),
+                                   static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8) == SQLITE_OK;
+    }
+    }
+}
+
+bool onlyWhitespace(const char *text)
+{
+    for (; *text; ++text) {
+        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n' && *text != ';')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StatementChannel::~StatementChannel()
+{
+    close();
+}
+
+bool StatementChannel::open(const QString &file, const QString &password)
+{
+    close();
+    m_lastError.clear();
+    m_db = openBankConnection(file, password, &m_lastError);
+    if (m_db)
+        m_file = file;
+    return m_db != nullptr;
+}
+
+void StatementChannel::close()
+{
+    if (!m_db)
+        return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_file.clear();
+}
+
+sqlite3_stmt *StatementChannel::prepare(const QString &sql, const QVariantList &params)
+{
+    if (!m_db) {
+        m_lastError = QStringLiteral("题库没有打开");
+        return nullptr;
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()) + 1, &statement, &tail);
+    if (rc != SQLITE_OK || !statement) {
+        m_lastError = rc != SQLITE_OK ? sqlite::message(m_db, rc) : QStringLiteral("空语句");
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    // One statement per call: nothing may ride along behind it.
+    if (tail && !onlyWhitespace(tail)) {
+        m_lastError = QStringLiteral("一次只能执行一条语句");
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    if (params.size() != sqlite3_bind_parameter_count(statement)) {
+        m_lastError = QStringLiteral("参数个数与语句不符");
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        if (!bind(statement, i + 1, params.at(i))) {
+            m_lastError = sqlite::message(m_db, SQLITE_ERROR);
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+    }
+    return statement;
+}
+
+bool StatementChannel::execute(const QString &sql, const QVariantList &params)
+{
+    m_lastError.clear();
+    sqlite3_stmt *statement = prepare(sql, params);
+    if (!statement)
+        return false;
+    int rc;
+    do {
+        rc = sqlite3_step(statement);
+    } while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE)
+        m_lastError = sqlite::message(m_db, rc);
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE;
+}
+
+RecordSet StatementChannel::query(const QString &sql, const QVariantList &params)
+{
+    m_lastError.clear();
+    sqlite3_stmt *statement = prepare(sql, params);
+    if (!statement)
+        return RecordSet();
+    RecordSet records(statement);
+    if (!records.error().isEmpty()) {
+        m_lastError = records.error();
+        return RecordSet();
+    }
+    return records;
+}
+
+qint64 StatementChannel::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+qint64 StatementChannel::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+qint64 StatementChannel::totalChanges() const
+{
+    return m_db ? sqlite3_total_changes(m_db) : -1;
+}
+
+qint64 StatementChannel::dataVersion()
+{
+    if (!m_db)
+        return -1;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK)
+        return -1;
+    const qint64 version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return version;
+}
+
+int StatementChannel::likePatternLimit() const
+{
+    return m_db ? sqlite3_limit(m_db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) : 0;
+}
+
+} // namespace yz

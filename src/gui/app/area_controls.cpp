@@ -1,0 +1,50 @@
+#include "gui/app/area_controls.h"
+
+#include "gui/app/main_window.h"
+
+namespace yz {
+
+SearchControls searchControls(MainWindow &w)
+{
+    SearchControls c;
+    c.列表框1 = w.列表框1;
+    c.列表框2 = w.列表框2;
+    c.列表框3 = w.列表框3;
+    c.编辑框_题目 = w.编辑框_题目;
+    c.编辑框_答案 = w.编辑框_答案;
+    c.图片框1 = w.图片框1;
+    c.编辑框_查询 = w.编辑框_查询;
+    c.标签2 = w.标签2;
+    c.标签9 = w.标签9;
+    c.选择框1 = w.选择框1;
+    c.选择框3 = w.选择框3;
+    c.选择框4 = w.选择框4;
+    c.透明标签1 = w.透明标签1;
+    return c;
+}
+
+EditControls editControls(MainWindow &w)
+{
+    EditControls c;
+    c.编辑框_题目 = w.编辑框_题目;
+    c.编辑框_答案 = w.编辑框_答案;
+    c.图片框1 = w.图片框1;
+    c.编辑框_查询 = w.编辑框_查询;
+    c.按钮_添加信息 = w.按钮_添加信息;
+    c.按钮_复制 = w.按钮_复制;
+    c.标签1 = w.标签1;
+    c.标签8 = w.标签8;
+    return c;
+}
+
+StoredSettingsControls storedSettingsControls(MainWindow &w)
+{
+    StoredSettingsControls c;
+    c.编辑框_题目 = w.编辑框_题目;
+    c.编辑框_答案 = w.编辑框_答案;
+    c.选择框6 = w.选择框6;
+    c.透明标签1 = w.透明标签1;
+    return c;
+}
+
+} // namespace yz

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "gui/editing/edit_actions.h"
+#include "gui/search/search_controls.h"
+#include "gui/settings/stored_settings_target.h"
+
+namespace yz {
+
+class MainWindow;
+
+// The controls of the main window that each area acts on, picked out of the window's
+// inventory. Only the assembly point (and tests that build an area alone) use these.
+SearchControls searchControls(MainWindow &window);
+EditControls editControls(MainWindow &window);
+StoredSettingsControls storedSettingsControls(MainWindow &window);
+
+} // namespace yz

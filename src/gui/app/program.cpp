@@ -1,0 +1,84 @@
+#include "gui/app/program.h"
+
+#include "core/store/bank_password.h"
+#include "core/store/question_bank.h"
+#include "gui/app/area_controls.h"
+#include "gui/editing/edit_actions.h"
+#include "gui/search/bank_commands.h"
+#include "gui/search/initials_list.h"
+#include "gui/search/record_browser.h"
+#include "gui/search/search_engine.h"
+#include "gui/settings/stored_settings_target.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace yz {
+
+Program::Program(Services s)
+    : services(std::move(s)), settings(services.folder), scan(外部数据库1, lists),
+      results(searchControls(window), lists, scan)
+{
+    endProcess = [] {
+        // Nothing is left to clean up that the system does not release itself: every change
+        // to the bank and the settings is on disk when its handler returns.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    };
+    results.attachModels();
+    Commands &commands = window.commands();
+    const auto dropAlwaysOnTop = [this] { window.dropAlwaysOnTop(); };
+    const QString bankFile = QuestionBank::file(services.folder);
+    const auto password = [this] { return bankPassword(settings); };
+
+    window.closeGuard = [this] { return !confirmClose(); };
+    commands.on(Command::Quit, [this] { confirmClose(); });
+    connectBankCommands(commands, results, *services.shell, services.folder, dropAlwaysOnTop);
+
+    const SearchControls searching = searchControls(window);
+    browser = std::make_unique<RecordBrowser>(searching, commands, 外部数据库1, lists, results);
+    search = std::make_unique<SearchEngine>(
+        searching, commands, SearchEngine::Bank{外部数据库1, scan, lists}, results, *browser, settings,
+        services.folder, [this](const QString &text, const QString &script) { speakText(text, script); });
+    initialsList =
+        std::make_unique<InitialsList>(lists, scan, *browser, InitialsList::BankFile{bankFile, password});
+    QObject::connect(&window, &MainWindow::firstActivated, &window,
+                     [this] { initialsList->refreshInitials(); });
+
+    editing = std::make_unique<EditActions>(editControls(window), commands,
+                                            EditServices{*services.dialogs, *services.clipboard, 外部数据库1,
+                                                         lists, results, *browser, dropAlwaysOnTop, bankFile,
+                                                         password, &window});
+}
+
+Program::~Program() = default;
+
+void Program::speakText(const QString &text, const QString &scriptName)
+{
+    Q_UNUSED(text);
+    Q_UNUSED(scriptName);
+}
+
+void Program::applyStoredSettings()
+{
+    StoredSettingsOperations operations;
+    operations.setKeywordLength = [this](int minimum) { search->setKeywordLength(minimum); };
+    // The interface mode, the colours and the font size are not part of this build yet;
+    // their steps change nothing until their operations are handed in here.
+    MainWindowSettingsTarget target(storedSettingsControls(window), window.commands(), operations);
+    settings.applyStored(target);
+}
+
+bool Program::confirmClose()
+{
+    window.dropAlwaysOnTop();
+    if (services.dialogs->askYesNo(QStringLiteral("当真要关闭？"),
+                                   QStringLiteral("你果真要把[砚舟]-题澜程序关闭掉吗？"))) {
+        endProcess();
+        return false;
+    }
+    return true;
+}
+
+} // namespace yz

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/app/single_instance.h"
+#include "core/platform/services.h"
+#include "core/settings/settings.h"
+#include "core/store/result_lists.h"
+#include "core/store/result_scan.h"
+#include "core/store/statement_channel.h"
+#include "gui/app/main_window.h"
+#include "gui/search/result_view.h"
+
+#include <functional>
+#include <memory>
+
+namespace yz {
+
+class EditActions;
+class InitialsList;
+class RecordBrowser;
+class SearchEngine;
+
+// One running copy of the program and its one assembly point: it builds the main window,
+// the connections to the bank and the objects of each area, hands each area exactly the
+// controls and services it acts on, and connects them. Areas never see this object; tests
+// reach the pieces through it.
+class Program {
+public:
+    explicit Program(Services services);
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    Services services;
+    Settings settings;
+    StatementChannel 外部数据库1;
+    ResultLists lists;
+    ResultScan scan;
+    MainWindow window;
+    ResultView results;
+    SingleInstanceLock instanceLock;
+
+    // Ends the process at once; tests replace it to see that it was asked for.
+    std::function<void()> endProcess;
+
+    // Reading aloud: `scriptName` is the script file of that use ("n.vbs", "a.vbs" ...).
+    // Speech output is not part of this build yet, so nothing is spoken.
+    void speakText(const QString &text, const QString &scriptName);
+
+    // The last step of start-up: every stored setting applied in its fixed order, through
+    // the same operations as the menu items where those own the setting.
+    void applyStoredSettings();
+
+    // Every way out comes here: always-on-top off, then the question. True when the
+    // user chose to stay (the process has not ended).
+    bool confirmClose();
+
+    // Search and browsing: record display and navigation, search as you type, initials.
+    std::unique_ptr<RecordBrowser> browser;
+    std::unique_ptr<SearchEngine> search;
+    std::unique_ptr<InitialsList> initialsList;
+
+    // Editing: add, modify, delete, copy, clear, attach picture and the entry window.
+    std::unique_ptr<EditActions> editing;
+};
+
+} // namespace yz

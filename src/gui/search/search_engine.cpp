@@ -1,0 +1,258 @@
+#include "gui/search/search_engine.h"
+
+#include "core/settings/settings.h"
+#include "core/settings/settings_keys.h"
+#include "core/store/result_lists.h"
+#include "core/store/result_scan.h"
+#include "core/store/statement_channel.h"
+#include "gui/commands/commands.h"
+#include "gui/search/record_browser.h"
+#include "gui/search/result_view.h"
+#include "gui/widgets/clickable_label.h"
+#include "gui/widgets/text_box.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace yz {
+
+namespace {
+
+const QColor AnswersOnlyCaption{192, 96, 0};
+
+void setCaptionColour(QCheckBox *box, const QColor &colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    box->setPalette(palette);
+}
+
+void show(QCheckBox *box, bool ticked, bool enabled)
+{
+    box->setChecked(ticked);
+    box->setEnabled(enabled);
+}
+
+void show(Commands &commands, Command command, bool ticked, bool enabled)
+{
+    commands.setTicked(command, ticked);
+    commands.setEnabled(command, enabled);
+}
+
+} // namespace
+
+SearchEngine::SearchEngine(const SearchControls &controls, Commands &commands, Bank bank, ResultView &results,
+                           RecordBrowser &browser, Settings &settings, ProgramFolder folder, SpeakText speak)
+    : m_controls(controls), m_commands(commands), m_bank(bank), m_results(results), m_browser(browser),
+      m_settings(settings), m_folder(std::move(folder)), m_speak(std::move(speak)),
+      m_queryBox(controls.编辑框_查询, controls.选择框3, commands)
+{
+    connectQueryBox();
+    connectSwitches();
+    connectKeywordLengths();
+}
+
+SearchMode SearchEngine::mode() const
+{
+    if (m_queryBox.answersOnlyHolds())
+        return SearchMode::AnswersOnly;
+    if (m_controls.选择框4->isChecked() || m_commands.isTicked(Command::PinyinSearch))
+        return SearchMode::Pinyin;
+    return SearchMode::Question;
+}
+
+void SearchEngine::runSearch()
+{
+    ResultLists &lists = m_bank.lists;
+    const SearchControls &w = m_controls;
+    lists.initials.clear();
+    const QString text = w.编辑框_查询->text();
+    ScanOutcome outcome;
+    const BankMirror &mirror = m_bank.scan.mirror();
+    if (mirror.isFreshAt(m_bank.scan.changeStamp())) {
+        const QList<int> rows = mirror.match(mode(), text);
+        lists.questions.clear();
+        lists.answers.clear();
+        outcome = m_results.resultScan(rows);
+    } else {
+        // The bank changed in a way the mirror was not told of: only the bank itself is right.
+        RecordSet hits = m_bank.channel.query(searchStatement(mode()), {searchPattern(text)});
+        lists.questions.clear();
+        lists.answers.clear();
+        outcome = m_results.resultScan(std::move(hits));
+    }
+    if (outcome.appended == 0)
+        return;
+    w.编辑框_查询->setFocus();
+    m_results.updateCountLabel();
+    m_browser.selectRow(0);
+    m_browser.questionRowSelected();
+}
+
+void SearchEngine::queryTextChanged(const QString &text)
+{
+    if (!meetsKeywordLength(text, keywordLength()))
+        return;
+    m_results.updateCountLabel();
+    m_browser.selectRow(0);
+    m_browser.questionRowSelected();
+    // After the change has been handled, like a press of Enter: never nested in it.
+    QMetaObject::invokeMethod(this, &SearchEngine::runSearch, Qt::QueuedConnection);
+}
+
+void SearchEngine::emptyQueryBox()
+{
+    QLineEdit *box = m_controls.编辑框_查询;
+    box->setFocus();
+    box->clear();
+}
+
+void SearchEngine::showModeState(SearchMode mode)
+{
+    const SearchControls &w = m_controls;
+    const bool question = mode == SearchMode::Question;
+    const bool pinyin = mode == SearchMode::Pinyin;
+    const bool answers = mode == SearchMode::AnswersOnly;
+    // The ticked one of the radio pair is disabled; answers-only disables both.
+    show(w.选择框1, question, pinyin);
+    show(w.选择框4, pinyin, question);
+    w.选择框3->setChecked(answers);
+    show(m_commands, Command::QuestionSearch, question, pinyin);
+    show(m_commands, Command::PinyinSearch, pinyin, question);
+    m_commands.setTicked(Command::AnswersOnly, answers);
+    setCaptionColour(w.选择框3, answers ? AnswersOnlyCaption : QColor(Qt::black));
+}
+
+void SearchEngine::setQuestionMode()
+{
+    emptyQueryBox();
+    showModeState(SearchMode::Question);
+}
+
+void SearchEngine::setPinyinMode()
+{
+    emptyQueryBox();
+    showModeState(SearchMode::Pinyin);
+}
+
+void SearchEngine::setAnswersOnly(bool on)
+{
+    QFile::remove(m_folder.file(QStringLiteral("n.vbs")));
+    emptyQueryBox();
+    if (on) {
+        showModeState(SearchMode::AnswersOnly);
+        m_queryBox.setBackground(query_box::Yellow);
+        if (m_speak)
+            m_speak(QStringLiteral("请注意：仅搜索答案已启动"), QStringLiteral("n.vbs"));
+    } else {
+        m_queryBox.setBackground(query_box::White);
+        // Leaving answers-only always returns to the question search, never to pinyin.
+        showModeState(SearchMode::Question);
+    }
+}
+
+void SearchEngine::setKeywordLength(int minimum)
+{
+    const KeywordLengthChoice *chosen = nullptr;
+    for (const KeywordLengthChoice &choice : KeywordLengths) {
+        if (choice.minimum == minimum)
+            chosen = &choice;
+    }
+    if (!chosen)
+        return;
+    const QString section = toQString(settings_keys::KeywordLength.section);
+    const QString key = toQString(settings_keys::KeywordLength.key);
+    m_settings.writeValue(section, key, toQString(chosen->word));
+    for (const KeywordLengthChoice &choice : KeywordLengths)
+        m_commands.setTicked(Command::KeywordLength, &choice == chosen, choice.minimum);
+    // The rule is what the file holds now, read back.
+    m_controls.透明标签1->setText(m_settings.readValue(section, key));
+}
+
+int SearchEngine::keywordLength() const
+{
+    return keywordMinimum(m_controls.透明标签1->text());
+}
+
+void SearchEngine::connectSwitches()
+{
+    const SearchControls &w = m_controls;
+    connect(w.选择框1, &QCheckBox::clicked, this, [this](bool ticked) {
+        emptyQueryBox();
+        showModeState(ticked ? SearchMode::Question : mode());
+    });
+    connect(w.选择框4, &QCheckBox::clicked, this, [this](bool ticked) {
+        emptyQueryBox();
+        showModeState(ticked ? SearchMode::Pinyin : mode());
+    });
+    connect(w.选择框3, &QCheckBox::clicked, this, [this](bool ticked) { setAnswersOnly(ticked); });
+    m_commands.on(Command::QuestionSearch, [this] { setQuestionMode(); });
+    m_commands.on(Command::PinyinSearch, [this] { setPinyinMode(); });
+    // The item's tick still shows the state before the choice.
+    m_commands.on(Command::AnswersOnly,
+                  [this] { setAnswersOnly(!m_commands.isTicked(Command::AnswersOnly)); });
+}
+
+void SearchEngine::connectKeywordLengths()
+{
+    m_commands.onEach(Command::KeywordLength, [this](int minimum) { setKeywordLength(minimum); });
+}
+
+void SearchEngine::connectQueryBox()
+{
+    const SearchControls &w = m_controls;
+    connect(w.编辑框_查询, &QLineEdit::textChanged, this, &SearchEngine::queryTextChanged);
+    m_commands.on(Command::Search, [this] { runSearch(); });
+    connect(w.标签2, &ClickableLabel::clicked, this, &SearchEngine::runSearch);
+
+    w.编辑框_查询->setMouseTracking(true);
+    w.编辑框_查询->installEventFilter(this);
+    for (QPlainTextEdit *box : {w.编辑框_题目, w.编辑框_答案}) {
+        box->installEventFilter(this);
+        box->viewport()->installEventFilter(this);
+    }
+}
+
+bool SearchEngine::eventFilter(QObject *watched, QEvent *event)
+{
+    const SearchControls &w = m_controls;
+    const QEvent::Type type = event->type();
+    if (watched == w.编辑框_查询) {
+        switch (type) {
+        case QEvent::FocusIn:
+            m_queryBox.setBackground(query_box::White);
+            m_results.updateCountLabel();
+            break;
+        case QEvent::FocusOut:
+            m_queryBox.setBackground(query_box::Cyan);
+            m_results.updateCountLabel();
+            break;
+        case QEvent::MouseMove:
+            w.编辑框_查询->setFocus();
+            m_queryBox.applyYellowRule();
+            break;
+        case QEvent::MouseButtonDblClick:
+            w.编辑框_查询->clear();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    for (QPlainTextEdit *box : {w.编辑框_题目, w.编辑框_答案}) {
+        if (watched == box && type == QEvent::FocusIn)
+            m_queryBox.applyYellowRule();
+        else if (watched == box->viewport() && type == QEvent::MouseButtonDblClick)
+            box->clear();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace yz

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/platform/program_folder.h"
+#include "core/store/search_query.h"
+#include "core/voice/speech.h"
+#include "gui/search/query_box.h"
+#include "gui/search/search_controls.h"
+
+#include <QObject>
+
+namespace yz {
+
+class Commands;
+class RecordBrowser;
+class ResultScan;
+class ResultView;
+class Settings;
+class StatementChannel;
+struct ResultLists;
+
+// Search as you type: the query box, the three search switches, the keyword-length rule and
+// the search itself. Every qualifying change of the query text runs one search, queued so
+// that it never runs inside the change handler.
+class SearchEngine : public QObject {
+    Q_OBJECT
+public:
+    struct Bank {
+        StatementChannel &channel; // answers a search while the in-memory copy is out of date
+        ResultScan &scan;
+        ResultLists &lists;
+    };
+
+    SearchEngine(const SearchControls &controls, Commands &commands, Bank bank, ResultView &results,
+                 RecordBrowser &browser, Settings &settings, ProgramFolder folder, SpeakText speak);
+
+    // One query over the whole bank for the current mode; the hits replace the lists and the
+    // first of them is shown.
+    void runSearch();
+
+    // The state the switches show.
+    SearchMode mode() const;
+    void setQuestionMode();
+    void setPinyinMode();
+    void setAnswersOnly(bool on);
+
+    // The five keyword-length menu items and start-up: 4, 6, 8, 10 or 0 (any other value is
+    // ignored). Stores the value, moves the tick and makes it the rule.
+    void setKeywordLength(int minimum);
+    // The rule in force, read from the hidden label that holds it.
+    int keywordLength() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void queryTextChanged(const QString &text);
+    void emptyQueryBox();
+    void showModeState(SearchMode mode);
+    void connectSwitches();
+    void connectKeywordLengths();
+    void connectQueryBox();
+
+    SearchControls m_controls;
+    Commands &m_commands;
+    Bank m_bank;
+    ResultView &m_results;
+    RecordBrowser &m_browser;
+    Settings &m_settings;
+    ProgramFolder m_folder;
+    SpeakText m_speak;
+    QueryBox m_queryBox;
+};
+
+} // namespace yz

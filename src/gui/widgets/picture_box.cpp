@@ -1,0 +1,56 @@
+#include "gui/widgets/picture_box.h"
+
+#include "gui/widgets/mouse_signals.h"
+
+#include <QPainter>
+
+namespace yz {
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+}
+
+void PictureBox::setPictureBytes(const QByteArray &bytes)
+{
+    m_bytes = bytes;
+    m_pixmap = QPixmap();
+    if (!bytes.isEmpty())
+        m_pixmap.loadFromData(bytes);
+    update();
+}
+
+void PictureBox::setBackgroundColour(const QColor &colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    setPalette(pal);
+}
+
+QColor PictureBox::backgroundColour() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    if (m_pixmap.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), m_pixmap);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    if (!reportPress(this, event, &PictureBox::leftPressed, &PictureBox::rightPressed))
+        QWidget::mousePressEvent(event);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!reportDoubleClick(this, event, &PictureBox::doubleClicked))
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+} // namespace yz
