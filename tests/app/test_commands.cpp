@@ -1,0 +1,165 @@
+// Menu items and buttons reach their handlers by command, and what nobody handles yet is known.
+
+#include "gui/app/program.h"
+#include "gui/commands/commands.h"
+#include "support/program_fixture.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace yz;
+
+namespace {
+
+// Items and buttons whose behaviour is still to be built. This list may only shrink: a
+// source that is handled must leave it, and a new source must come with its handler.
+const QStringList StillToBuild{
+    u"系统/批导题库/先设置模块"_qs,
+    u"系统/批导题库/再导入数据"_qs,
+    u"系统/导出题库"_qs,
+    u"系统/修改密码"_qs,
+    u"系统/清空数据库"_qs,
+    u"系统/阅读全题"_qs,
+    u"系统/只读题目"_qs,
+    u"系统/翻译题目/开启翻译"_qs,
+    u"系统/翻译题目/语音阅读"_qs,
+    u"系统/翻译题目/文本提示"_qs,
+    u"系统/气泡提示"_qs,
+    u"系统/放大图片"_qs,
+    u"工具/只读答案"_qs,
+    u"工具/翻译答案/打开翻译"_qs,
+    u"工具/翻译答案/阅读出来"_qs,
+    u"工具/翻译答案/文本显示"_qs,
+    u"风格/恢复默认颜色"_qs,
+    u"风格/默认四号字体"_qs,
+    u"风格/列表框粗字体"_qs,
+    u"帮助/计算器"_qs,
+    u"帮助/锁定编辑/只读方式"_qs,
+    u"帮助/锁定编辑/可以写入"_qs,
+    u"帮助/锁定编辑/锁定录入"_qs,
+    u"帮助/锁定列表"_qs,
+    u"帮助/锁定搜索"_qs,
+    u"帮助/锁定全局"_qs,
+    u"帮助/安装语音"_qs,
+    u"帮助/检查更新"_qs,
+    u"帮助/简约模式"_qs,
+    u"帮助/系统设置"_qs,
+    u"帮助/自述说明"_qs,
+    u"帮助/关于版权"_qs,
+    u"按钮4"_qs,
+};
+
+// Colour and font-size items come in families; their prefixes stand for the whole family.
+const QStringList FamiliesStillToBuild{u"风格/背景颜色/"_qs, u"风格/字体颜色/"_qs, u"风格/全局字体大小/"_qs};
+
+bool stillToBuild(const QString &source)
+{
+    if (StillToBuild.contains(source))
+        return true;
+    for (const QString &family : FamiliesStillToBuild) {
+        if (source.startsWith(family))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unhandledSourcesAreOnlyThoseStillToBuild();
+    void runIgnoresTheEnabledStateTriggerDoesNot();
+    void familiesGetTheirArgument();
+    void doubleClickButtonsIgnoreSingleClicks();
+};
+
+void TestCommands::unhandledSourcesAreOnlyThoseStillToBuild()
+{
+    test::ProgramFixture f;
+    Program &p = f.start();
+    const QStringList unhandled = p.window.commands().unhandled(true);
+
+    QStringList unexpected;
+    for (const QString &source : unhandled) {
+        if (!stillToBuild(source))
+            unexpected.append(source);
+    }
+    QVERIFY2(unexpected.isEmpty(), qPrintable(u"no handler: "_qs + unexpected.join(u", ")));
+    // A name that is handled by now must leave the list above.
+    QStringList handled;
+    for (const QString &source : StillToBuild) {
+        if (!unhandled.contains(source))
+            handled.append(source);
+    }
+    QVERIFY2(handled.isEmpty(), qPrintable(u"handled now: "_qs + handled.join(u", ")));
+    // What is built answers: every command of the editing and search areas is among the handled.
+    for (Command command : {Command::AddQuestion, Command::ModifyQuestion, Command::DeleteQuestion,
+                            Command::Next, Command::Search, Command::KeywordLength, Command::Quit})
+        QVERIFY(p.window.commands().isHandled(command));
+}
+
+void TestCommands::runIgnoresTheEnabledStateTriggerDoesNot()
+{
+    Commands commands;
+    QAction item(u"项"_qs);
+    commands.bindItem(&item, Command::ReadRecord, u"系统/阅读全题"_qs);
+    int runs = 0;
+    commands.on(Command::ReadRecord, [&runs] { ++runs; });
+
+    item.setEnabled(false);
+    commands.trigger(Command::ReadRecord);
+    QCOMPARE(runs, 0);
+    commands.run(Command::ReadRecord);
+    QCOMPARE(runs, 1);
+    item.setEnabled(true);
+    item.trigger();
+    QCOMPARE(runs, 2);
+    QVERIFY(commands.unhandled(false).isEmpty());
+}
+
+void TestCommands::familiesGetTheirArgument()
+{
+    Commands commands;
+    QAction four(u"四"_qs), six(u"六"_qs);
+    for (QAction *item : {&four, &six})
+        item->setCheckable(true);
+    commands.bindItem(&four, Command::KeywordLength, u"四"_qs, 4);
+    commands.bindItem(&six, Command::KeywordLength, u"六"_qs, 6);
+    QList<int> chosen;
+    commands.onEach(Command::KeywordLength, [&chosen](int minimum) { chosen.append(minimum); });
+
+    six.trigger();
+    four.trigger();
+    QCOMPARE(chosen, (QList<int>{6, 4}));
+    commands.setTicked(Command::KeywordLength, false, 4);
+    commands.setTicked(Command::KeywordLength, true, 6);
+    QVERIFY(commands.isTicked(Command::KeywordLength, 6));
+    QVERIFY(!commands.isTicked(Command::KeywordLength, 4));
+    QCOMPARE(commands.item(Command::KeywordLength, 8), nullptr);
+}
+
+void TestCommands::doubleClickButtonsIgnoreSingleClicks()
+{
+    Commands commands;
+    QPushButton button(u"清空数据库"_qs);
+    button.setObjectName(u"按钮4"_qs);
+    commands.bindDoubleClick(&button, Command::ClearBankButton);
+    QCOMPARE(commands.unhandled(false), QStringList{u"按钮4"_qs});
+    int runs = 0;
+    commands.on(Command::ClearBankButton, [&runs] { ++runs; });
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(runs, 0);
+    QTest::mouseDClick(&button, Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    button.setEnabled(false);
+    QTest::mouseDClick(&button, Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    QVERIFY(commands.unhandled(false).isEmpty());
+}
+
+QTEST_MAIN(TestCommands)
+#include "test_commands.moc"
