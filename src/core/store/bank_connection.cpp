@@ -60,30 +60,28 @@ sqlite3 *openBankConnection(const QString &file, const QString &password, QStrin
         return nullptr;
     }
 
-    sqlite3 *db = nullptr;
+    sqlite3 *opened = nullptr;
     // No SQLITE_OPEN_CREATE: a missing or vanished file must never come back as an empty one.
-    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite::Connection db(opened);
     if (rc != SQLITE_OK) {
-        *cause = QStringLiteral("无法打开题库文件：") + sqlite::message(db, rc);
-        sqlite3_close_v2(db);
+        *cause = QStringLiteral("无法打开题库文件：") + sqlite::message(db.get(), rc);
         return nullptr;
     }
-    rc = keyBankConnection(db, password);
+    rc = keyBankConnection(db.get(), password);
     if (rc != SQLITE_OK) {
-        *cause = QStringLiteral("无法设置题库密码：") + sqlite::message(db, rc);
-        sqlite3_close_v2(db);
+        *cause = QStringLiteral("无法设置题库密码：") + sqlite::message(db.get(), rc);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), BusyTimeoutMs);
 
     // Keying is lazy; the first read of the schema is what proves the password.
-    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         *cause = rc == SQLITE_BUSY ? QStringLiteral("题库文件被占用") : diagnose(file, rc);
-        sqlite3_close_v2(db);
         return nullptr;
     }
-    return db;
+    return db.release();
 }
 
 int keyBankConnection(sqlite3 *db, const QString &password)

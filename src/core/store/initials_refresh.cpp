@@ -12,22 +12,6 @@ namespace yz {
 
 namespace {
 
-// Closes what it holds however the refresh leaves.
-struct Connection {
-    sqlite3 *db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-};
-
-struct Statement {
-    sqlite3_stmt *statement = nullptr;
-    ~Statement() { sqlite3_finalize(statement); }
-};
-
-bool prepare(sqlite3 *db, const char *sql, Statement &into)
-{
-    return sqlite3_prepare_v2(db, sql, -1, &into.statement, nullptr) == SQLITE_OK;
-}
-
 // Compares the stored UTF-8 bytes with the wanted text without making a string of them: initials
 // are ASCII almost always, so the bytes are compared with the characters one for one, and only
 // other text is decoded.
@@ -55,11 +39,10 @@ InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &
                                             const QList<qint64> &ids, const QStringList &initials)
 {
     InitialsRefreshResult result;
-    Connection connection;
-    connection.db = openBankConnection(file, password, &result.error);
-    if (!connection.db)
+    const sqlite::Connection connection(openBankConnection(file, password, &result.error));
+    if (!connection)
         return result;
-    sqlite3 *db = connection.db;
+    sqlite3 *db = connection.get();
 
     // The lists usually hold the table in its own order, so the records are paired by walking
     // both together; a record found out of step is looked up by its ID instead.
@@ -98,19 +81,19 @@ InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &
     // scan never walks a table that changes under it.
     std::vector<std::pair<qint64, QString>> changes;
     {
-        Statement scan;
-        if (!prepare(db, "SELECT ID, 首拼音 FROM 考题信息", scan))
+        const sqlite::Statement scan = sqlite::prepare(db, "SELECT ID, 首拼音 FROM 考题信息");
+        if (!scan)
             return fail(sqlite3_errcode(db));
-        while ((rc = sqlite3_step(scan.statement)) == SQLITE_ROW) {
-            const qint64 id = sqlite3_column_int64(scan.statement, 0);
+        while ((rc = sqlite3_step(scan.get())) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(scan.get(), 0);
             const qsizetype row = rowOf(id);
             if (row < 0)
                 continue;
             const QString &computed = initials.at(row);
             const QString wanted = QuestionBank::storedInitials(computed);
             // A NULL column differs from empty initials: the pinyin search finds "" but not NULL.
-            const bool isNull = sqlite3_column_type(scan.statement, 1) == SQLITE_NULL;
-            if (isNull || !storedEquals(scan.statement, 1, wanted))
+            const bool isNull = sqlite3_column_type(scan.get(), 1) == SQLITE_NULL;
+            if (isNull || !storedEquals(scan.get(), 1, wanted))
                 changes.emplace_back(id, wanted);
         }
         if (rc != SQLITE_DONE)
@@ -118,15 +101,15 @@ InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &
     }
 
     if (!changes.empty()) {
-        Statement update;
-        if (!prepare(db, "UPDATE 考题信息 SET 首拼音 = ? WHERE ID = ?", update))
+        const sqlite::Statement update = sqlite::prepare(db, "UPDATE 考题信息 SET 首拼音 = ? WHERE ID = ?");
+        if (!update)
             return fail(sqlite3_errcode(db));
         for (const auto &[id, text] : changes) {
-            sqlite3_bind_text16(update.statement, 1, text.utf16(), static_cast<int>(text.size() * 2),
+            sqlite3_bind_text16(update.get(), 1, text.utf16(), static_cast<int>(text.size() * 2),
                                 SQLITE_TRANSIENT);
-            sqlite3_bind_int64(update.statement, 2, id);
-            rc = sqlite3_step(update.statement);
-            sqlite3_reset(update.statement);
+            sqlite3_bind_int64(update.get(), 2, id);
+            rc = sqlite3_step(update.get());
+            sqlite3_reset(update.get());
             if (rc != SQLITE_DONE)
                 return fail(rc);
         }

@@ -79,9 +79,9 @@ bool RecordSetChannel::openTable(const QString &table)
     m_table = table;
     const QByteArray name = quoted(table);
 
-    sqlite3_stmt *info = nullptr;
     const QByteArray pragma = "PRAGMA table_info(" + name + ")";
-    sqlite3_prepare_v2(m_db, pragma.constData(), -1, &info, nullptr);
+    const sqlite::Statement statement = sqlite::prepare(m_db, pragma.constData());
+    sqlite3_stmt *info = statement.get();
     while (info && sqlite3_step(info) == SQLITE_ROW) {
         Column column;
         column.name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 1)));
@@ -89,7 +89,6 @@ bool RecordSetChannel::openTable(const QString &table)
             declaredLength(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info, 2))));
         m_columns.append(column);
     }
-    sqlite3_finalize(info);
     if (m_columns.isEmpty()) {
         m_lastError = QStringLiteral("没有这个表：") + table;
         return false;

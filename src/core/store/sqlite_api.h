@@ -6,9 +6,31 @@
 #define SQLITE_HAS_CODEC 1
 #endif
 #include <QString>
+#include <memory>
 #include <sqlite3.h>
 
 namespace yz::sqlite {
+
+// Statements and connections are released however the code that holds them leaves.
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+struct CloseConnection {
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+using Connection = std::unique_ptr<sqlite3, CloseConnection>;
+
+// Prepares one statement; empty when it does not prepare.
+inline Statement prepare(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return {};
+    }
+    return Statement(statement);
+}
 
 // The connection's own message, or the library's text for a code when there is no connection.
 inline QString message(sqlite3 *db, int rc)

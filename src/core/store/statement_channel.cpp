@@ -84,48 +84,44 @@ sqlite3_stmt *StatementChannel::prepare(const QString &sql, const QVariantList &
         return nullptr;
     }
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *statement = nullptr;
+    sqlite3_stmt *prepared = nullptr;
     const char *tail = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()) + 1, &statement, &tail);
+    int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()) + 1, &prepared, &tail);
+    sqlite::Statement statement(prepared);
     if (rc != SQLITE_OK || !statement) {
         m_lastError = rc != SQLITE_OK ? sqlite::message(m_db, rc) : QStringLiteral("空语句");
-        sqlite3_finalize(statement);
         return nullptr;
     }
     // One statement per call: nothing may ride along behind it.
     if (tail && !onlyWhitespace(tail)) {
         m_lastError = QStringLiteral("一次只能执行一条语句");
-        sqlite3_finalize(statement);
         return nullptr;
     }
-    if (params.size() != sqlite3_bind_parameter_count(statement)) {
+    if (params.size() != sqlite3_bind_parameter_count(statement.get())) {
         m_lastError = QStringLiteral("参数个数与语句不符");
-        sqlite3_finalize(statement);
         return nullptr;
     }
     for (int i = 0; i < params.size(); ++i) {
-        if (!bind(statement, i + 1, params.at(i))) {
+        if (!bind(statement.get(), i + 1, params.at(i))) {
             m_lastError = sqlite::message(m_db, SQLITE_ERROR);
-            sqlite3_finalize(statement);
             return nullptr;
         }
     }
-    return statement;
+    return statement.release();
 }
 
 bool StatementChannel::execute(const QString &sql, const QVariantList &params)
 {
     m_lastError.clear();
-    sqlite3_stmt *statement = prepare(sql, params);
+    const sqlite::Statement statement(prepare(sql, params));
     if (!statement)
         return false;
     int rc;
     do {
-        rc = sqlite3_step(statement);
+        rc = sqlite3_step(statement.get());
     } while (rc == SQLITE_ROW);
     if (rc != SQLITE_DONE)
         m_lastError = sqlite::message(m_db, rc);
-    sqlite3_finalize(statement);
     return rc == SQLITE_DONE;
 }
 
@@ -162,12 +158,10 @@ qint64 StatementChannel::dataVersion()
 {
     if (!m_db)
         return -1;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &statement, nullptr) != SQLITE_OK)
+    const sqlite::Statement statement = sqlite::prepare(m_db, "PRAGMA data_version");
+    if (!statement)
         return -1;
-    const qint64 version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
-    sqlite3_finalize(statement);
-    return version;
+    return sqlite3_step(statement.get()) == SQLITE_ROW ? sqlite3_column_int64(statement.get(), 0) : -1;
 }
 
 int StatementChannel::likePatternLimit() const
