@@ -26,7 +26,7 @@ get_filename_component(yz_copy_dir "${YZ_COPY_TO}" DIRECTORY)
 get_filename_component(yz_copy_name "${YZ_COPY_TO}" NAME)
 file(MAKE_DIRECTORY "${yz_copy_dir}")
 string(RANDOM LENGTH 8 yz_copy_tag)
-set(yz_copy_temp "${yz_copy_dir}/.${yz_copy_name}.${yz_copy_tag}.part")
+set(yz_copy_temp "${yz_copy_dir}/.${yz_copy_name}.${yz_copy_tag}.tmp")
 
 file(COPY_FILE "${YZ_COPY_FROM}" "${yz_copy_temp}" RESULT yz_copy_result)
 if(NOT yz_copy_result STREQUAL "0")

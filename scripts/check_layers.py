@@ -12,7 +12,7 @@ include that resolves to a file of another folder is an edge. The check fails wh
 
 A quoted include is looked up relative to the root first, then relative to the including
 file's directory; one that resolves to neither (generated files, Qt headers written with
-quotes) is not part of the folder graph.
+quotes) adds no edge to the folder graph.
 
     check_layers.py [--root DIR] [--qt-module-dir DIR ...]
 

@@ -48,7 +48,7 @@ def main():
     expect('the cycle names both folders and an include on each edge',
            'core/search -> core/store' in out and 'core/store -> core/search' in out
            and '"../store/keys.h"' in out and '"core/search/mirror.h"' in out, out)
-    expect('gui/ is not part of the cycle', 'gui/app' not in out, out)
+    expect('gui/ is not in the cycle', 'gui/app' not in out, out)
 
     code, out = run(check, qt_args, {
         'core/text/colour.h': '#pragma once\n#include <QColor>\n#include <QString>\n',
