@@ -12,7 +12,14 @@ target_compile_definitions(yz_flags INTERFACE
   QT_STRICT_ITERATORS)
 target_compile_options(yz_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual
-  -Wcast-align -Wshadow=local -Wformat=2)
+  -Wcast-align -Wformat=2)
+# Shadowed locals: GCC can limit the warning to locals; clang has no such switch, so it gets
+# plain -Wshadow (locals, fields, globals) plus the lambda case -Wshadow leaves out.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(yz_flags INTERFACE -Wshadow=local)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(yz_flags INTERFACE -Wshadow -Wshadow-uncaptured-local)
+endif()
 if(YZ_WERROR)
   target_compile_options(yz_flags INTERFACE -Werror)
 endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks, builds, and then either starts the program
-# on the bundled sample bank ("run") or runs every test ("test").
+# Installs what a fresh Debian 12 machine lacks, then either builds the program folder and
+# starts the program on the bundled sample bank ("run"), or builds everything and runs every
+# test ("test").
 set -euo pipefail
 
 mode=${1:-}
@@ -14,7 +15,7 @@ cd "$top"
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libsqlcipher-dev sqlcipher
   libicu-dev libfreexl-dev libsodium-dev libcurl4-openssl-dev
   espeak-ng sox
@@ -42,7 +43,8 @@ if [[ "$mode" == test ]]; then
 else
   build=build
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build "$build" -j "$jobs"
+  # Only the program folder: the tests and benchmarks would take as long again.
+  cmake --build "$build" -j "$jobs" --target yz_program_folder
   program="$build/program/砚舟-题澜"
   if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
     echo "no display: starting under xvfb-run"

@@ -91,7 +91,7 @@ constexpr std::array Rows{
     R{R::Item, u"风格", u"恢复默认颜色", C::RestoreColours},
     R{R::Separator, u"风格"},
     R{R::SubMenu, u"风格", u"全局字体大小"},
-    R{R::FontSizes, u"风格/全局字体大小", u"", C::FontSize},
+    R{R::FontSizeItems, u"风格/全局字体大小", u"", C::FontSize},
     R{R::Item, u"风格", u"默认四号字体", C::DefaultFontSize},
     R{R::Separator, u"风格"},
     R{R::Item, u"风格", u"列表框粗字体", C::BoldLists, u"", Checkable},
@@ -211,7 +211,7 @@ void MenuTree::build(QMenuBar *bar, QWidget *window, Commands &commands)
                           colourArgument(row.arg, colour), {}, Checkable);
             break;
         }
-        case R::FontSizes:
+        case R::FontSizeItems:
             for (int i = 0; i < FontSizeCount; ++i)
                 addAction(parent, toQString(FontSizes[static_cast<std::size_t>(i)].name), row.command, i, {},
                           i == DesignedFontSizeIndex ? Checked : Checkable);

@@ -25,8 +25,8 @@ struct MenuRow {
         SubMenu, // a (sub-)menu; top-level menus have an empty parent
         Item,    // a plain or checkable item
         Separator,
-        ColourItems, // the eight colour items of one colour target (arg = target index)
-        FontSizes,   // the twelve size items, "四号" ticked
+        ColourItems,   // the eight colour items of one colour target (arg = target index)
+        FontSizeItems, // the twelve size items, "四号" ticked
     };
     enum Flag : unsigned {
         Checkable = 1u << 0,
