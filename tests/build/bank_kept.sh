@@ -1,26 +1,24 @@
 #!/usr/bin/env bash
 # A bank the user has added to outlives a rebuild of the sample bank and a second install.
 #
-#   bank_kept.sh BUILD_DIR BANK_TARGET SOURCE_DIR
+#   bank_kept.sh SOURCE_DIR BANK_TARGET
 #
-# 1. The build tree's program folder bank gets one more question, the companion tool is made
+# It works in a build tree of its own (program, tool and bank only), so no program folder
+# that anybody uses is touched:
+# 1. The build's program folder bank gets one more question, the companion tool is made
 #    newer (so the sample bank is rebuilt), and BANK_TARGET is built again.
 # 2. An install into a fresh prefix gets one more question and a settings file, and the same
 #    build is installed there again.
 # Each time the question must still be there, and the settings file unchanged byte for byte.
-# The build tree's bank and the tool's time stamp are put back as they were at the end.
 set -euo pipefail
 
-if (($# != 3)); then
-  echo "usage: $0 BUILD_DIR BANK_TARGET SOURCE_DIR" >&2
+if (($# != 2)); then
+  echo "usage: $0 SOURCE_DIR BANK_TARGET" >&2
   exit 2
 fi
-build=$(cd "$1" && pwd)
+source_dir=$(cd "$1" && pwd)
 target=$2
-source_dir=$3
 bank_name=考题信息数据库.kvt
-bank=$build/program/date/$bank_name
-ys=$build/program/ys
 
 fail() {
   echo "FAIL: $*" >&2
@@ -28,8 +26,6 @@ fail() {
 }
 
 command -v sqlcipher >/dev/null || fail "the sqlcipher shell is not installed"
-[[ -f $bank ]] || fail "$bank is missing; build first"
-[[ -x $ys ]] || fail "$ys is missing; build first"
 
 # The bank password as the program finds it: [数据库] 密码 of the folder's tarvine.ini (GBK),
 # else the built-in default.
@@ -78,19 +74,14 @@ count_question() {
 }
 
 work=$(mktemp -d)
-restore() {
-  local status=$?
-  if [[ -f $work/kept.kvt ]]; then
-    cp -p "$work/kept.kvt" "$bank" || { echo "FAIL: could not put $bank back" >&2; status=1; }
-    cmp -s "$work/kept.kvt" "$bank" || { echo "FAIL: $bank differs from the kept copy" >&2; status=1; }
-  fi
-  [[ -f $work/ys.time ]] && touch -r "$work/ys.time" "$ys"
-  rm -rf "$work"
-  exit "$status"
-}
-trap restore EXIT
-cp -p "$bank" "$work/kept.kvt"
-touch -r "$ys" "$work/ys.time"
+trap 'rm -rf "$work"' EXIT
+build=$work/build
+cmake -S "$source_dir" -B "$build" -G Ninja -DYZ_BUILD_TESTS=OFF -DYZ_BUILD_BENCH=OFF >/dev/null ||
+  fail "configuring a build of the program folder failed"
+log=$(cmake --build "$build" --target "$target" yz_readme 2>&1) || { echo "$log"; fail "the first build of $target failed"; }
+bank=$build/program/date/$bank_name
+ys=$build/program/ys
+[[ -f $bank ]] || fail "the first build made no bank at $bank"
 
 # 1. Rebuild with a newer companion tool.
 key=$(bank_key "$build/program")
@@ -107,20 +98,20 @@ echo "rebuild kept the bank"
 
 # 2. Install twice into the same prefix.
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --component yz_data >/dev/null
 installed=$prefix/date/$bank_name
 [[ -f $installed ]] || fail "the first install made no bank"
 add_question "$installed" "$key"
 printf '%s\r\n' '[窗口]' '置顶=1' '[数据库]' '备份=否' | iconv -f UTF-8 -t GBK >"$prefix/tarvine.ini"
 cp -p "$prefix/tarvine.ini" "$work/tarvine.ini"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --component yz_data >/dev/null
 [[ $(count_question "$installed" "$key") == 1 ]] || fail "the second install replaced the bank"
 cmp "$work/tarvine.ini" "$prefix/tarvine.ini" || fail "the second install changed tarvine.ini"
 echo "second install kept the bank and tarvine.ini"
 
 # DESTDIR: the bank goes below it, and nowhere else.
 outside=/yz-install-check-$$
-DESTDIR=$work/stage cmake --install "$build" --prefix "$outside" >/dev/null
+DESTDIR=$work/stage cmake --install "$build" --prefix "$outside" --component yz_data >/dev/null
 [[ -f $work/stage$outside/date/$bank_name ]] || fail "an install with DESTDIR made no bank below it"
 [[ ! -e $outside ]] || fail "an install with DESTDIR wrote to $outside"
 echo "install honours DESTDIR"
