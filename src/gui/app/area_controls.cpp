@@ -2,6 +2,8 @@
 
 #include "gui/app/main_window.h"
 
+#include <QMenu>
+
 namespace yz {
 
 SearchControls searchControls(MainWindow &w)
@@ -44,6 +46,23 @@ StoredSettingsControls storedSettingsControls(MainWindow &w)
     c.编辑框_答案 = w.编辑框_答案;
     c.选择框6 = w.选择框6;
     c.透明标签1 = w.透明标签1;
+    return c;
+}
+
+LockControls lockControls(MainWindow &w)
+{
+    LockControls c;
+    c.编辑框_题目 = w.编辑框_题目;
+    c.编辑框_答案 = w.编辑框_答案;
+    c.列表框1 = w.列表框1;
+    c.列表框2 = w.列表框2;
+    c.编辑框_查询 = w.编辑框_查询;
+    c.标签9 = w.标签9;
+    c.标签2 = w.标签2;
+    c.气球提示框2 = w.气球提示框2;
+    for (const QString &top :
+         {QStringLiteral("系统"), QStringLiteral("工具"), QStringLiteral("风格"), QStringLiteral("帮助")})
+        c.topMenus.append(w.topMenu(top)->menuAction());
     return c;
 }
 

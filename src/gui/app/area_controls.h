@@ -2,6 +2,7 @@
 
 #include "gui/editing/edit_actions.h"
 #include "gui/search/search_controls.h"
+#include "gui/settings/edit_locks.h"
 #include "gui/settings/stored_settings_target.h"
 
 namespace yz {
@@ -13,5 +14,6 @@ class MainWindow;
 SearchControls searchControls(MainWindow &window);
 EditControls editControls(MainWindow &window);
 StoredSettingsControls storedSettingsControls(MainWindow &window);
+LockControls lockControls(MainWindow &window);
 
 } // namespace yz

@@ -8,6 +8,7 @@
 #include "gui/search/initials_list.h"
 #include "gui/search/record_browser.h"
 #include "gui/search/search_engine.h"
+#include "gui/settings/edit_locks.h"
 #include "gui/settings/stored_settings_target.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ Program::Program(Services s)
                                             EditServices{*services.dialogs, *services.clipboard, 外部数据库1,
                                                          lists, results, *browser, dropAlwaysOnTop, bankFile,
                                                          password, &window});
+    locks = std::make_unique<EditLocks>(lockControls(window), commands, *services.dialogs, settings);
 }
 
 Program::~Program() = default;

@@ -15,6 +15,7 @@
 namespace yz {
 
 class EditActions;
+class EditLocks;
 class InitialsList;
 class RecordBrowser;
 class SearchEngine;
@@ -61,6 +62,9 @@ public:
 
     // Editing: add, modify, delete, copy, clear, attach picture and the entry window.
     std::unique_ptr<EditActions> editing;
+
+    // Read-only and writable record boxes; entry, list and search locks.
+    std::unique_ptr<EditLocks> locks;
 };
 
 } // namespace yz

@@ -1,6 +1,7 @@
 #include "gui/settings/stored_settings_target.h"
 
 #include "gui/commands/commands.h"
+#include "gui/settings/edit_locks.h"
 #include "gui/widgets/text_box.h"
 
 #include <QAction>
@@ -65,17 +66,20 @@ void MainWindowSettingsTarget::applyKeywordLength(int minimum)
 
 void MainWindowSettingsTarget::applyEditMode(bool readOnly)
 {
-    m_commands.setTicked(Command::ReadOnlyMode, readOnly);
-    m_commands.setTicked(Command::WritableMode, !readOnly);
-    m_window.编辑框_题目->setReadOnly(readOnly);
-    m_window.编辑框_答案->setReadOnly(readOnly);
+    showEditMode(lockControls(), m_commands, readOnly);
 }
 
 void MainWindowSettingsTarget::applyEntryLock(bool locked)
 {
-    m_commands.setTicked(Command::EntryLock, locked);
-    m_window.编辑框_题目->setEnabled(!locked);
-    m_window.编辑框_答案->setEnabled(!locked);
+    showEntryLock(lockControls(), m_commands, locked);
+}
+
+LockControls MainWindowSettingsTarget::lockControls() const
+{
+    LockControls controls;
+    controls.编辑框_题目 = m_window.编辑框_题目;
+    controls.编辑框_答案 = m_window.编辑框_答案;
+    return controls;
 }
 
 void MainWindowSettingsTarget::setKeywordLengthLabel(const QString &text)
