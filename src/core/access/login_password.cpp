@@ -10,7 +10,7 @@ namespace yz {
 
 namespace {
 
-// About a tenth of a second per check on a 2-core machine: no visible pause at the login,
+// About a fifth of a second per check on a 2-core machine: no visible pause at the login,
 // and still Argon2id's interactive cost for anybody who copies the settings file.
 constexpr unsigned long long OpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 constexpr size_t MemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;

@@ -1,3 +1,4 @@
+#include "gui/access/access_control.h"
 #include "gui/app/program.h"
 #include "gui/app/startup.h"
 #include "gui/platform/desktop_shell.h"
@@ -37,8 +38,7 @@ int main(int argc, char *argv[])
     yz::StartupEnvironment environment;
     environment.executable = executable;
     environment.desktopDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    // The password window is not part of this build yet: the sequence goes straight on.
-    environment.login = [] { return true; };
+    environment.login = [&program] { return program.access->loginAtStart(); };
     environment.applyStoredSettings = [&program] { program.applyStoredSettings(); };
     if (!yz::runStartup(program, environment))
         return 0;

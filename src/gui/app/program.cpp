@@ -2,6 +2,7 @@
 
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
+#include "gui/access/access_control.h"
 #include "gui/app/area_controls.h"
 #include "gui/editing/edit_actions.h"
 #include "gui/search/bank_commands.h"
@@ -52,6 +53,9 @@ Program::Program(Services s)
                                                          lists, results, *browser, dropAlwaysOnTop, bankFile,
                                                          password, &window});
     locks = std::make_unique<EditLocks>(lockControls(window), commands, *services.dialogs, settings);
+    access = std::make_unique<AccessControl>(
+        commands, AccessControl::Services{*services.dialogs, settings, [this] { return confirmClose(); },
+                                          dropAlwaysOnTop, &window});
 }
 
 Program::~Program() = default;

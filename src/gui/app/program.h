@@ -14,6 +14,7 @@
 
 namespace yz {
 
+class AccessControl;
 class EditActions;
 class EditLocks;
 class InitialsList;
@@ -65,6 +66,9 @@ public:
 
     // Read-only and writable record boxes; entry, list and search locks.
     std::unique_ptr<EditLocks> locks;
+
+    // The password window: the login step, the password change and the global lock.
+    std::unique_ptr<AccessControl> access;
 };
 
 } // namespace yz

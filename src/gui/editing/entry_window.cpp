@@ -214,12 +214,7 @@ bool EntryWindow::eventFilter(QObject *watched, QEvent *event)
 
 void EntryWindow::showEvent(QShowEvent *event)
 {
-    // Centred on the screen, not over the main window.
-    if (const QScreen *where = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(where->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
     QDialog::showEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
 
 namespace yz {
@@ -22,6 +23,16 @@ inline QPushButton *placeButton(QWidget *parent, const QString &name, const QStr
     auto *button = place(new QPushButton(caption, parent), name, left, top, width, height);
     button->setAutoDefault(false);
     return button;
+}
+
+// Dialogs open centred on the screen, not over the main window.
+inline void centreOnScreen(QWidget *window)
+{
+    if (const QScreen *where = window->screen()) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(where->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
 }
 
 } // namespace yz
