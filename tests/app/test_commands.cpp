@@ -18,7 +18,6 @@ const QStringList StillToBuild{
     u"系统/批导题库/先设置模块"_qs,
     u"系统/批导题库/再导入数据"_qs,
     u"系统/导出题库"_qs,
-    u"系统/清空数据库"_qs,
     u"系统/阅读全题"_qs,
     u"系统/只读题目"_qs,
     u"系统/翻译题目/开启翻译"_qs,
@@ -40,7 +39,6 @@ const QStringList StillToBuild{
     u"帮助/系统设置"_qs,
     u"帮助/自述说明"_qs,
     u"帮助/关于版权"_qs,
-    u"按钮4"_qs,
 };
 
 // Colour and font-size items come in families; their prefixes stand for the whole family.

@@ -62,6 +62,17 @@ QString upgradeStatement()
            u')';
 }
 
+bool clear(StatementChannel &channel)
+{
+    if (!channel.execute(QStringLiteral("BEGIN")))
+        return false;
+    if (channel.execute(QStringLiteral("DELETE FROM [考题信息]")) &&
+        channel.execute(QStringLiteral("COMMIT")))
+        return true;
+    channel.execute(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
 Record fetch(StatementChannel &channel, qint64 id)
 {
     Record found;

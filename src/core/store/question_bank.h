@@ -42,6 +42,10 @@ struct Record {
     QByteArray picture;
 };
 
+// Deletes every record in one transaction; the table keeps its structure. True only when
+// the rows are gone.
+bool clear(StatementChannel &channel);
+
 // The record with this ID, fetched by its key: records that share a question each keep
 // their own answer and picture.
 Record fetch(StatementChannel &channel, qint64 id);

@@ -93,6 +93,10 @@ void LoginWindow::createControls()
                                  "      进行修改，修改后输入新密码点击系统即可进入。进入系统需输入\r\n"
                                  "      正确密码。"),
                   8, 94, 392, 40);
+    // Three lines in the designed 40 pixels: a smaller face than the window's own.
+    QFont hintFont = 标签5->font();
+    hintFont.setPixelSize(11);
+    标签5->setFont(hintFont);
     分组框1 =
         place(new QGroupBox(QStringLiteral("密码修改："), this), QStringLiteral("分组框1"), 8, 136, 392, 128);
     标签2 = label(分组框1, QStringLiteral("标签2"), QStringLiteral("  原   密   码："), 8, 16, 96, 24);

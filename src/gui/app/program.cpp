@@ -3,6 +3,7 @@
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
 #include "gui/access/access_control.h"
+#include "gui/access/bank_clearing.h"
 #include "gui/app/area_controls.h"
 #include "gui/editing/edit_actions.h"
 #include "gui/search/bank_commands.h"
@@ -56,6 +57,23 @@ Program::Program(Services s)
     access = std::make_unique<AccessControl>(
         commands, AccessControl::Services{*services.dialogs, settings, [this] { return confirmClose(); },
                                           dropAlwaysOnTop, &window});
+    clearing =
+        std::make_unique<BankClearing>(ClearingControls{window.按钮4, window.选择框5}, commands,
+                                       ClearDatabaseWindow::Services{*services.dialogs, settings, 外部数据库1,
+                                                                     [this](bool cleared) {
+                                                                         // Emptied: nothing left to list or
+                                                                         // show. Not emptied: the lists show
+                                                                         // what the bank still holds.
+                                                                         lists.clear();
+                                                                         if (cleared) {
+                                                                             window.编辑框_题目->clear();
+                                                                             window.编辑框_答案->clear();
+                                                                         } else {
+                                                                             results.resultScan();
+                                                                         }
+                                                                         results.updateCountLabel();
+                                                                     }},
+                                       dropAlwaysOnTop, &window);
 }
 
 Program::~Program() = default;

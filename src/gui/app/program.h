@@ -15,6 +15,7 @@
 namespace yz {
 
 class AccessControl;
+class BankClearing;
 class EditActions;
 class EditLocks;
 class InitialsList;
@@ -69,6 +70,8 @@ public:
 
     // The password window: the login step, the password change and the global lock.
     std::unique_ptr<AccessControl> access;
+    // Emptying the whole bank.
+    std::unique_ptr<BankClearing> clearing;
 };
 
 } // namespace yz
