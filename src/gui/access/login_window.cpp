@@ -95,8 +95,9 @@ void LoginWindow::createControls()
                   8, 94, 392, 40);
     // Three lines in the designed 40 pixels: a smaller face than the window's own.
     QFont hintFont = 标签5->font();
-    hintFont.setPixelSize(11);
+    hintFont.setPixelSize(9);
     标签5->setFont(hintFont);
+    标签5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     分组框1 =
         place(new QGroupBox(QStringLiteral("密码修改："), this), QStringLiteral("分组框1"), 8, 136, 392, 128);
     标签2 = label(分组框1, QStringLiteral("标签2"), QStringLiteral("  原   密   码："), 8, 16, 96, 24);
