@@ -2,24 +2,14 @@
 // files, the empty password, damaged records and passwords that cannot be kept.
 
 #include "core/access/login_password.h"
+#include "core/platform/files.h"
 #include "core/platform/gbk.h"
 #include "core/settings/settings.h"
 #include "support/temp_program_folder.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace yz;
-
-namespace {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestLoginPassword : public QObject {
     Q_OBJECT
@@ -100,7 +90,7 @@ void TestLoginPassword::changeReplacesClearText()
 
     QVERIFY(LoginPassword::set(settings, u"新 密码"_qs));
 
-    const QByteArray file = contentOf(dir.file(u"tarvine.ini"_qs));
+    const QByteArray file = readWholeFile(dir.file(u"tarvine.ini"_qs));
     QVERIFY(!file.contains(gbk::encode(u"旧的明文")));
     QVERIFY(!file.contains(gbk::encode(u"新 密码")));
     QVERIFY(settings.readValue(u"password"_qs, u"is"_qs)
@@ -135,7 +125,7 @@ void TestLoginPassword::awkwardPasswordsRoundTrip()
     QVERIFY(!LoginPassword::verify(settings, password + u' '));
     // The file stays one key per line and every other key readable.
     QCOMPARE(settings.readValue(u"别的"_qs, u"键"_qs), u"值"_qs);
-    const QByteArray file = contentOf(dir.file(u"tarvine.ini"_qs));
+    const QByteArray file = readWholeFile(dir.file(u"tarvine.ini"_qs));
     QCOMPARE(file.count('\n'), 4); // [别的], 键, [password], is
 }
 
@@ -144,12 +134,12 @@ void TestLoginPassword::unkeepablePasswordRefused()
     test::TempProgramFolder dir;
     Settings settings(dir.folder());
     QVERIFY(LoginPassword::set(settings, u"旧"_qs));
-    const QByteArray before = contentOf(dir.file(u"tarvine.ini"_qs));
+    const QByteArray before = readWholeFile(dir.file(u"tarvine.ini"_qs));
 
     QVERIFY(!LoginPassword::refusal(u"表情😀"_qs).isEmpty());
     QVERIFY(!LoginPassword::set(settings, u"表情😀"_qs));
 
-    QCOMPARE(contentOf(dir.file(u"tarvine.ini"_qs)), before);
+    QCOMPARE(readWholeFile(dir.file(u"tarvine.ini"_qs)), before);
     QVERIFY(LoginPassword::verify(settings, u"旧"_qs));
     QVERIFY(LoginPassword::refusal(u"普通 password"_qs).isEmpty());
 }
