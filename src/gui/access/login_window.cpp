@@ -5,6 +5,7 @@
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
 #include "gui/platform/balloon_tip.h"
+#include "gui/widgets/colours.h"
 #include "gui/widgets/placement.h"
 
 #include <QCloseEvent>
@@ -33,13 +34,6 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, int lef
               int height)
 {
     return place(new QLabel(text, parent), name, left, top, width, height);
-}
-
-void setBase(QLineEdit *box, const QColor &colour)
-{
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, colour);
-    box->setPalette(palette);
 }
 
 QString section()
@@ -182,7 +176,8 @@ void LoginWindow::highlightFor(QLineEdit *box)
     other->setDefault(false);
     chosen->setDefault(true);
     for (QLineEdit *each : {编辑框1, 编辑框2, 编辑框3, 编辑框4})
-        setBase(each, each == box ? (entering ? EnterYellow : ChangeCyan) : QColor(Qt::white));
+        setControlColour(each, QPalette::Base,
+                         each == box ? (entering ? EnterYellow : ChangeCyan) : QColor(Qt::white));
     分组框1->setTitle(entering ? QStringLiteral("密码修改：") : QStringLiteral("正在修改密码："));
 }
 

@@ -3,6 +3,7 @@
 #include "gui/platform/balloon_tip.h"
 #include "gui/widgets/cjk_fonts.h"
 #include "gui/widgets/clickable_label.h"
+#include "gui/widgets/colours.h"
 #include "gui/widgets/picture_box.h"
 #include "gui/widgets/placement.h"
 #include "gui/widgets/text_box.h"
@@ -28,7 +29,6 @@ namespace {
 // Designed colours (red, green, blue).
 const QColor QuestionGreen(0, 255, 0);
 const QColor AnswerYellow(255, 255, 0);
-const QColor LabelPurple(144, 0, 255);
 const QColor PanelGrey(96, 96, 96);
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int left, int top,
@@ -85,18 +85,9 @@ void setColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColo
     widget->setPalette(pal);
 }
 
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    widget->setPalette(pal);
-}
-
 void setBackground(QWidget *widget, const QColor &colour)
 {
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, colour);
-    widget->setPalette(pal);
+    setControlColour(widget, QPalette::Window, colour);
     widget->setAutoFillBackground(true);
 }
 
@@ -232,9 +223,9 @@ void MainWindow::applyDesignedLook()
     setColours(列表框1, QPalette::Base, Qt::black, QPalette::Text, QuestionGreen);
     setColours(列表框2, QPalette::Base, Qt::black, QPalette::Text, AnswerYellow);
 
-    setTextColour(标签9, LabelPurple);
+    setControlColour(标签9, QPalette::WindowText, LabelPurple);
     setBackground(标签2, LabelPurple);
-    setTextColour(标签2, Qt::white);
+    setControlColour(标签2, QPalette::WindowText, Qt::white);
 
     图片框1->setBackgroundColour(Qt::black);
     for (PictureBox *panel : {图片框2, 图片框3, 图片框4, 图片框5, 图片框6, 图片框7})

@@ -1,6 +1,7 @@
 #include "gui/search/query_box.h"
 
 #include "gui/commands/commands.h"
+#include "gui/widgets/colours.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -27,9 +28,7 @@ void QueryBox::setBackground(const QColor &colour)
     // The mouse moves over the box all the time; an unchanged colour costs nothing.
     if (query_box::background(m_box) == colour)
         return;
-    QPalette palette = m_box->palette();
-    palette.setColor(QPalette::Base, colour);
-    m_box->setPalette(palette);
+    setControlColour(m_box, QPalette::Base, colour);
 }
 
 void QueryBox::applyYellowRule()

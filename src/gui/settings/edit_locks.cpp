@@ -6,6 +6,7 @@
 #include "gui/commands/commands.h"
 #include "gui/platform/balloon_tip.h"
 #include "gui/widgets/clickable_label.h"
+#include "gui/widgets/colours.h"
 #include "gui/widgets/text_box.h"
 
 #include <QAction>
@@ -17,31 +18,22 @@ namespace yz {
 namespace {
 
 const QColor LockGrey(128, 128, 128);
-const QColor DesignedPurple(144, 0, 255);
-
-void setPaletteColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, role, colour);
-    widget->setPalette(palette);
-}
 
 } // namespace
 
-void showEditMode(const LockControls &controls, Commands &commands, bool readOnly)
+void showEditMode(TextBox *question, TextBox *answer, Commands &commands, bool readOnly)
 {
     commands.setTicked(Command::ReadOnlyMode, readOnly);
     commands.setTicked(Command::WritableMode, !readOnly);
-    controls.编辑框_题目->setReadOnly(readOnly);
-    controls.编辑框_答案->setReadOnly(readOnly);
+    question->setReadOnly(readOnly);
+    answer->setReadOnly(readOnly);
 }
 
-void showEntryLock(const LockControls &controls, Commands &commands, bool locked)
+void showEntryLock(TextBox *question, TextBox *answer, Commands &commands, bool locked)
 {
     commands.setTicked(Command::EntryLock, locked);
-    controls.编辑框_题目->setEnabled(!locked);
-    controls.编辑框_答案->setEnabled(!locked);
+    question->setEnabled(!locked);
+    answer->setEnabled(!locked);
 }
 
 EditLocks::EditLocks(const LockControls &controls, Commands &commands, Dialogs &dialogs,
@@ -69,14 +61,14 @@ void EditLocks::tell(const QString &text)
 void EditLocks::setReadOnly()
 {
     writeEditMode(true);
-    showEditMode(m_controls, m_commands, true);
+    showEditMode(m_controls.编辑框_题目, m_controls.编辑框_答案, m_commands, true);
     tell(QStringLiteral("现在题目和答案编辑框为只读方式。"));
 }
 
 void EditLocks::setWritable()
 {
     writeEditMode(false);
-    showEditMode(m_controls, m_commands, false);
+    showEditMode(m_controls.编辑框_题目, m_controls.编辑框_答案, m_commands, false);
     tell(QStringLiteral("题目和答案编辑框已正常可以写入录入或修改编辑。"));
 }
 
@@ -95,11 +87,11 @@ void EditLocks::chooseWritable()
 void EditLocks::toggleEntryLock()
 {
     if (!m_commands.isTicked(Command::EntryLock)) {
-        showEntryLock(m_controls, m_commands, true);
+        showEntryLock(m_controls.编辑框_题目, m_controls.编辑框_答案, m_commands, true);
         tell(QStringLiteral(
             "题目和答案录入功能已暂时锁定，解锁请在菜单“系统”的“题目答案”去掉锁定录入的打钩。"));
     } else {
-        showEntryLock(m_controls, m_commands, false);
+        showEntryLock(m_controls.编辑框_题目, m_controls.编辑框_答案, m_commands, false);
         tell(QStringLiteral("锁定录入题目和答案已成功解锁！"));
     }
 }
@@ -109,7 +101,7 @@ void EditLocks::setEntryLockFromSettingsWindow(bool locked)
     m_settings.writeValue(toQString(settings_keys::EntryLock.section),
                           toQString(settings_keys::EntryLock.key),
                           toQString(locked ? settings_keys::EntryLocked : settings_keys::EntryUnlocked));
-    showEntryLock(m_controls, m_commands, locked);
+    showEntryLock(m_controls.编辑框_题目, m_controls.编辑框_答案, m_commands, locked);
 }
 
 bool EditLocks::isListLocked() const
@@ -149,8 +141,8 @@ void EditLocks::toggleSearchLock()
     if (isSearchLocked()) {
         m_commands.setTicked(Command::SearchLock, false);
         query->setEnabled(true);
-        setPaletteColour(m_controls.标签9, QPalette::WindowText, DesignedPurple);
-        setPaletteColour(m_controls.标签2, QPalette::Window, DesignedPurple);
+        setControlColour(m_controls.标签9, QPalette::WindowText, LabelPurple);
+        setControlColour(m_controls.标签2, QPalette::Window, LabelPurple);
         m_controls.标签9->setText(QStringLiteral("查询："));
         // Its focus behaviour paints the box white again.
         query->setFocus();
@@ -160,9 +152,9 @@ void EditLocks::toggleSearchLock()
     m_commands.setTicked(Command::SearchLock, true);
     // Disabled first: losing the focus repaints the box, and the grey must be what stays.
     query->setEnabled(false);
-    setPaletteColour(query, QPalette::Base, LockGrey);
-    setPaletteColour(m_controls.标签9, QPalette::WindowText, LockGrey);
-    setPaletteColour(m_controls.标签2, QPalette::Window, LockGrey);
+    setControlColour(query, QPalette::Base, LockGrey);
+    setControlColour(m_controls.标签9, QPalette::WindowText, LockGrey);
+    setControlColour(m_controls.标签2, QPalette::Window, LockGrey);
     m_controls.标签9->setText(QStringLiteral("已锁："));
     tell(QStringLiteral("搜索功能已暂时锁定，解锁请在菜单“帮助”的“锁定搜索”去掉打钩。"));
 }

@@ -30,8 +30,8 @@ struct LockControls {
 
 // The states shown for the two stored switches; start-up applies them through these, without
 // a message.
-void showEditMode(const LockControls &controls, Commands &commands, bool readOnly);
-void showEntryLock(const LockControls &controls, Commands &commands, bool locked);
+void showEditMode(TextBox *question, TextBox *answer, Commands &commands, bool readOnly);
+void showEntryLock(TextBox *question, TextBox *answer, Commands &commands, bool locked);
 
 // Read-only and writable record boxes, and the entry, list and search locks. Each switch is
 // the tick of its menu item; these operations are its only writers. None of them disables an

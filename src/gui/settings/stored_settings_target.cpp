@@ -66,20 +66,12 @@ void MainWindowSettingsTarget::applyKeywordLength(int minimum)
 
 void MainWindowSettingsTarget::applyEditMode(bool readOnly)
 {
-    showEditMode(lockControls(), m_commands, readOnly);
+    showEditMode(m_window.编辑框_题目, m_window.编辑框_答案, m_commands, readOnly);
 }
 
 void MainWindowSettingsTarget::applyEntryLock(bool locked)
 {
-    showEntryLock(lockControls(), m_commands, locked);
-}
-
-LockControls MainWindowSettingsTarget::lockControls() const
-{
-    LockControls controls;
-    controls.编辑框_题目 = m_window.编辑框_题目;
-    controls.编辑框_答案 = m_window.编辑框_答案;
-    return controls;
+    showEntryLock(m_window.编辑框_题目, m_window.编辑框_答案, m_commands, locked);
 }
 
 void MainWindowSettingsTarget::setKeywordLengthLabel(const QString &text)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/settings/settings_apply.h"
-#include "gui/settings/edit_locks.h"
 
 #include <functional>
 
@@ -52,9 +51,6 @@ public:
     void setKeywordLengthLabel(const QString &text) override;
 
 private:
-    // The edit mode and the entry lock are shown exactly as their own operations show them.
-    LockControls lockControls() const;
-
     StoredSettingsControls m_window;
     Commands &m_commands;
     StoredSettingsOperations m_operations;
