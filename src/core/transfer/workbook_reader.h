@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/transfer/import_row.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace yz {
+
+// What reading a filled import template gave.
+struct WorkbookRead {
+    enum Status {
+        Read,           // rows holds the questions
+        CannotOpen,     // not a readable Excel 97-2003 workbook (or encrypted, damaged, ...)
+        NoSheet,        // no worksheet named "sheet1"
+        MissingColumns, // the first row does not name ID, 题目 and 答案
+    };
+    Status status = CannotOpen;
+    QString cause;              // a short reason for the user when status is not Read
+    QStringList missingColumns; // the names the first row lacks (MissingColumns)
+    QList<ImportRow> rows;      // the rows after the first, in sheet order
+};
+
+// Reads the worksheet "sheet1" (name compared without case) of an Excel 97-2003 workbook.
+// The first row names the columns "ID", "题目", "答案", "照片" and "首拼音" in any order;
+// 照片 and 首拼音 may be missing and then read as empty. Every cell is read as text: whole
+// numbers without a fraction, other numbers in their shortest exact form, dates and times
+// as ISO text. Rows with no cell filled in are left out.
+WorkbookRead readWorkbook(const QString &path);
+
+} // namespace yz
