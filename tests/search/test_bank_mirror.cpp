@@ -30,7 +30,7 @@ MirrorColumns columnsOf(const QList<QVariant> &questions, const QList<QVariant> 
     return columns;
 }
 
-const ChangeStamp Stamp{3, 1};
+const ChangeStamp Stamp{3, 1, 7};
 
 } // namespace
 
@@ -154,8 +154,9 @@ private slots:
         QVERIFY(!mirror.isFreshAt(Stamp));
         mirror.load(columnsOf({QStringLiteral("a")}, {QVariant()}), Stamp, 50000);
         QVERIFY(mirror.isFreshAt(Stamp));
-        QVERIFY(!mirror.isFreshAt(ChangeStamp{4, 1}));
-        QVERIFY(!mirror.isFreshAt(ChangeStamp{3, 2}));
+        QVERIFY(!mirror.isFreshAt(ChangeStamp{4, 1, 7}));
+        QVERIFY(!mirror.isFreshAt(ChangeStamp{3, 2, 7}));
+        QVERIFY(!mirror.isFreshAt(ChangeStamp{3, 1, 8}));
         // A load without a stamp is no load at all.
         mirror.load(columnsOf({QStringLiteral("a")}, {QVariant()}), ChangeStamp{}, 50000);
         QVERIFY(!mirror.isLoaded());

@@ -16,8 +16,16 @@ QByteArray encode(QStringView text);
 // suffices. Returns the bytes written, or -1 when they did not fit.
 int encodeSkippingUnmappable(QStringView text, char *out, int capacity);
 
+// Characters that code page 936 lacks are written in their GB18030 form instead of being
+// lost. GB18030 agrees with code page 936 on every character the latter has, so text that
+// fits code page 936 gives exactly the bytes of encode().
+QByteArray encodeKeepingAll(QStringView text);
+
 // Byte sequences that are not valid GBK become U+FFFD.
 QString decode(QByteArrayView bytes);
+// Decodes text that must be valid GBK: *ok false (and an empty result) at the first byte
+// sequence that is not.
+QString decodeStrict(QByteArrayView bytes, bool *ok);
 
 // Length in GBK bytes as the program measures it: an ASCII character counts 1, every other
 // character 2, including one outside GBK (a surrogate pair is one character).

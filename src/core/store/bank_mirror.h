@@ -11,14 +11,17 @@
 
 namespace yz {
 
-// Where the bank stood when something was read from it: the rows changed through the main
-// connection and the data version other connections move. Two equal stamps mean no change
-// came in between.
+// Where the bank stood when something was read from it: which opening of the main connection
+// it was read on, the rows changed through that connection and the data version other
+// connections move. A reopened connection starts both counters anew, so without the opening
+// a stamp could look current after other connections wrote meanwhile. Two equal stamps mean
+// no change came in between.
 struct ChangeStamp {
     qint64 totalChanges = -1;
     qint64 dataVersion = -1;
+    quint64 opening = 0;
 
-    bool isValid() const { return totalChanges >= 0 && dataVersion >= 0; }
+    bool isValid() const { return totalChanges >= 0 && dataVersion >= 0 && opening != 0; }
     bool operator==(const ChangeStamp &) const = default;
 };
 

@@ -103,7 +103,7 @@ ScanOutcome ResultScan::listMirrored(const QList<int> &rows)
 
 ChangeStamp ResultScan::changeStamp() const
 {
-    return ChangeStamp{m_channel.totalChanges(), m_channel.dataVersion()};
+    return ChangeStamp{m_channel.totalChanges(), m_channel.dataVersion(), m_channel.opening()};
 }
 
 void ResultScan::end()

@@ -51,6 +51,13 @@ bool onlyWhitespace(const char *text)
     return true;
 }
 
+// Openings are numbered across the process, so two channels never share a number either.
+quint64 nextOpening()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
 } // namespace
 
 StatementChannel::~StatementChannel()
@@ -63,8 +70,10 @@ bool StatementChannel::open(const QString &file, const QString &password)
     close();
     m_lastError.clear();
     m_db = openBankConnection(file, password, &m_lastError);
-    if (m_db)
+    if (m_db) {
         m_file = file;
+        m_opening = nextOpening();
+    }
     return m_db != nullptr;
 }
 
@@ -75,9 +84,10 @@ void StatementChannel::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_file.clear();
+    m_opening = 0;
 }
 
-sqlite3_stmt *StatementChannel::prepare(const QString &sql, const QVariantList &params)
+sqlite3_stmt *StatementChannel::prepareUnbound(const QString &sql)
 {
     if (!m_db) {
         m_lastError = QStringLiteral("题库没有打开");
@@ -97,6 +107,14 @@ sqlite3_stmt *StatementChannel::prepare(const QString &sql, const QVariantList &
         m_lastError = QStringLiteral("一次只能执行一条语句");
         return nullptr;
     }
+    return statement.release();
+}
+
+sqlite3_stmt *StatementChannel::prepare(const QString &sql, const QVariantList &params)
+{
+    sqlite::Statement statement(prepareUnbound(sql));
+    if (!statement)
+        return nullptr;
     if (params.size() != sqlite3_bind_parameter_count(statement.get())) {
         m_lastError = QStringLiteral("参数个数与语句不符");
         return nullptr;
@@ -162,6 +180,51 @@ qint64 StatementChannel::dataVersion()
     if (!statement)
         return -1;
     return sqlite3_step(statement.get()) == SQLITE_ROW ? sqlite3_column_int64(statement.get(), 0) : -1;
+}
+
+RepeatedStatement::RepeatedStatement(StatementChannel &channel, const QString &sql) : m_channel(channel)
+{
+    m_statement = channel.prepareUnbound(sql);
+    if (!m_statement)
+        m_lastError = channel.lastError();
+}
+
+RepeatedStatement::~RepeatedStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+RepeatedStatement::Outcome RepeatedStatement::run(const QVariantList &params)
+{
+    m_lastError.clear();
+    if (!m_statement) {
+        m_lastError = QStringLiteral("语句没有准备好");
+        return Failed;
+    }
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    if (params.size() != sqlite3_bind_parameter_count(m_statement)) {
+        m_lastError = QStringLiteral("参数个数与语句不符");
+        return Failed;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        if (!bind(m_statement, i + 1, params.at(i))) {
+            m_lastError = sqlite::message(m_channel.m_db, SQLITE_ERROR);
+            return Failed;
+        }
+    }
+    int rc;
+    do {
+        rc = sqlite3_step(m_statement);
+    } while (rc == SQLITE_ROW);
+    if (rc == SQLITE_DONE)
+        return Done;
+    m_lastError = sqlite::message(m_channel.m_db, rc);
+    // The step's code says only "constraint"; the extended code tells a refused row from a
+    // store that cannot write.
+    const int extended = sqlite3_extended_errcode(m_channel.m_db);
+    sqlite3_reset(m_statement);
+    return (extended & 0xff) == SQLITE_CONSTRAINT ? Refused : Failed;
 }
 
 int StatementChannel::likePatternLimit() const

@@ -43,14 +43,44 @@ public:
     // when there is no connection.
     qint64 totalChanges() const;
     qint64 dataVersion();
+    // Which opening of a connection this is: a number no other opening in this process has
+    // had, 0 when there is no connection.
+    quint64 opening() const { return m_opening; }
     // The longest LIKE pattern (UTF-8 bytes) this connection accepts.
     int likePatternLimit() const;
 
 private:
+    sqlite3_stmt *prepareUnbound(const QString &sql);
     sqlite3_stmt *prepare(const QString &sql, const QVariantList &params);
 
     sqlite3 *m_db = nullptr;
     QString m_file;
+    QString m_lastError;
+    quint64 m_opening = 0;
+
+    friend class RepeatedStatement;
+};
+
+// One statement prepared once and run again and again with new parameters, for bulk inserts.
+// It belongs to the channel's current connection and must go before the channel closes.
+class RepeatedStatement {
+public:
+    enum Outcome { Done, Refused, Failed };
+
+    RepeatedStatement(StatementChannel &channel, const QString &sql);
+    ~RepeatedStatement();
+    RepeatedStatement(const RepeatedStatement &) = delete;
+    RepeatedStatement &operator=(const RepeatedStatement &) = delete;
+
+    bool isValid() const { return m_statement != nullptr; }
+    // Refused: the store rejected this row by a constraint (a key that exists, a NULL where
+    // none may be) and nothing else is wrong. Failed: anything else (disk full, I/O, ...).
+    Outcome run(const QVariantList &params);
+    QString lastError() const { return m_lastError; }
+
+private:
+    StatementChannel &m_channel;
+    sqlite3_stmt *m_statement = nullptr;
     QString m_lastError;
 };
 
