@@ -90,7 +90,7 @@ void TestWorkbookReader::readsWorkbook_data()
     // FreeXL would hand back this 10,000-character cell cut off and garbled without an error.
     QTest::newRow("cell of 10,000 characters")
         << workbook("long_cell") << int(WorkbookRead::CannotOpen)
-        << QStringLiteral("工作簿中有单元格的文字超过4111个字，无法可靠读取") << none << 0;
+        << QStringLiteral("工作簿中有单元格的文字超过4000个字，无法可靠读取") << none << 0;
 }
 
 void TestWorkbookReader::readsWorkbook()

@@ -49,9 +49,9 @@ int fieldOfHeader(const QString &header)
 // FreeXL joins a shared string that runs over into one more record, but not one that runs
 // over two: that string and the ones after it come back garbled without any error. A string
 // of up to 8,223 bytes (4,111 two-byte characters) always fits in one continuation record,
-// so anything longer may have been misread and the workbook is refused rather than imported
-// wrong. A misread string is always longer than this (it holds a whole record at least).
-constexpr qsizetype maxReliableLength = 4111;
+// and a misread one holds at least a whole record, so a limit a little below that refuses
+// every workbook that may have been misread rather than import it wrong.
+constexpr qsizetype maxReliableLength = 4000;
 
 bool tooLong(const char *utf8)
 {

@@ -26,7 +26,8 @@ struct WorkbookRead {
 // The first row names the columns "ID", "题目", "答案", "照片" and "首拼音" in any order;
 // 照片 and 首拼音 may be missing and then read as empty. Every cell is read as text: whole
 // numbers without a fraction, other numbers in their shortest exact form, dates and times
-// as ISO text. Rows with no cell filled in are left out.
+// as ISO text. Rows with no cell filled in are left out. A workbook holding a cell of more
+// than 4,000 characters cannot be read reliably and is refused (CannotOpen).
 WorkbookRead readWorkbook(const QString &path);
 
 } // namespace yz
