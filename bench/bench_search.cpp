@@ -153,7 +153,7 @@ void runSize(const QString &root, int size, int reps)
     // window on screen with its lists laid out.
     QElapsedTimer startup;
     startup.start();
-    Program p(Services{folder, &dialogs, &shell, &clock, &clipboard});
+    Program p(Services{folder, &dialogs, &shell, &clock, &clipboard, folder.file(QStringLiteral("desktop"))});
     p.endProcess = [] {};
     openBank(p.外部数据库1, bank, password);
     if (g_cacheMiB > 0)

@@ -37,7 +37,7 @@ private slots:
     {
         dialogs = ScriptedDialogs();
         shell.calls.clear();
-        program = std::make_unique<Program>(Services{folder.folder(), &dialogs, &shell, &clock, &clipboard});
+        program = std::make_unique<Program>(Services{folder.folder(), &dialogs, &shell, &clock, &clipboard, folder.file(QStringLiteral("desktop"))});
         program->endProcess = [] {};
         const BankOpenResult opened = openBank(program->外部数据库1, QuestionBank::file(folder.folder()),
                                                QString::fromUtf16(DefaultBankPassword));

@@ -15,9 +15,6 @@ namespace {
 // Items and buttons whose behaviour is still to be built. This list may only shrink: a
 // source that is handled must leave it, and a new source must come with its handler.
 const QStringList StillToBuild{
-    u"系统/批导题库/先设置模块"_qs,
-    u"系统/批导题库/再导入数据"_qs,
-    u"系统/导出题库"_qs,
     u"系统/阅读全题"_qs,
     u"系统/只读题目"_qs,
     u"系统/翻译题目/开启翻译"_qs,

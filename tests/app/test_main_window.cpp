@@ -22,7 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace yz;
 
@@ -49,7 +49,7 @@ QString kindOf(const QWidget *w)
         return QStringLiteral("picture box");
     if (qobject_cast<const QTextBrowser *>(w))
         return QStringLiteral("web view");
-    if (qobject_cast<const QTreeWidget *>(w))
+    if (qobject_cast<const QTreeView *>(w))
         return QStringLiteral("report list");
     return QStringLiteral("?");
 }

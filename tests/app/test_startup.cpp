@@ -50,7 +50,7 @@ struct Fixture : ProgramFixture {
     // The program before its start-up sequence has run.
     Program &make()
     {
-        program = std::make_unique<Program>(Services{folder.folder(), &dialogs, &shell, &clock, &clipboard});
+        program = std::make_unique<Program>(Services{folder.folder(), &dialogs, &shell, &clock, &clipboard, folder.file(QStringLiteral("desktop"))});
         program->endProcess = [this] { ++endRequests; };
         return *program;
     }

@@ -251,7 +251,7 @@ void TestMirrorSearch::freshAfterStartUp()
     env.desktopDir = desktop.path();
     env.login = [] { return true; };
     f.program =
-        std::make_unique<Program>(Services{f.folder.folder(), &f.dialogs, &f.shell, &f.clock, &f.clipboard});
+        std::make_unique<Program>(Services{f.folder.folder(), &f.dialogs, &f.shell, &f.clock, &f.clipboard, f.desktopDir()});
     Program &p = *f.program;
     p.endProcess = [] {};
     env.applyStoredSettings = [&p] { p.applyStoredSettings(); };

@@ -23,12 +23,15 @@ struct ProgramFixture {
 
     QString bankFile() const { return QuestionBank::file(folder.folder()); }
     static QString password() { return QString::fromUtf16(DefaultBankPassword); }
+    // The desktop of the test's user: a folder inside the program folder, made when needed.
+    QString desktopDir() const { return folder.folder().file(QStringLiteral("desktop")); }
 
     // The program as start-up leaves it: the bank open and every record listed, the window
     // shown and active with the focus in the query box.
     Program &start()
     {
-        program = std::make_unique<Program>(Services{folder.folder(), &dialogs, &shell, &clock, &clipboard});
+        program = std::make_unique<Program>(
+            Services{folder.folder(), &dialogs, &shell, &clock, &clipboard, desktopDir()});
         program->endProcess = [] {};
         program->外部数据库1.open(bankFile(), password());
         program->results.resultScan();

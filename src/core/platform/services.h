@@ -16,6 +16,8 @@ struct Services {
     Shell *shell = nullptr;
     Clock *clock = nullptr;
     Clipboard *clipboard = nullptr;
+    // The user's desktop folder (templates and launchers go there).
+    QString desktopDir;
 };
 
 } // namespace yz

@@ -66,4 +66,9 @@ LockControls lockControls(MainWindow &w)
     return c;
 }
 
+TransferControls transferControls(MainWindow &window)
+{
+    return TransferControls{window.超级列表框1};
+}
+
 } // namespace yz

@@ -4,6 +4,7 @@
 #include "gui/search/search_controls.h"
 #include "gui/settings/edit_locks.h"
 #include "gui/settings/stored_settings_target.h"
+#include "gui/transfer/transfer_actions.h"
 
 namespace yz {
 
@@ -15,5 +16,6 @@ SearchControls searchControls(MainWindow &window);
 EditControls editControls(MainWindow &window);
 StoredSettingsControls storedSettingsControls(MainWindow &window);
 LockControls lockControls(MainWindow &window);
+TransferControls transferControls(MainWindow &window);
 
 } // namespace yz

@@ -31,13 +31,14 @@ int main(int argc, char *argv[])
     yz::DesktopShell shell;
     yz::QtClipboard clipboard;
     yz::QtDialogs dialogs;
+    const QString desktopDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     yz::Program program(
-        yz::Services{yz::ProgramFolder::ofExecutable(), &dialogs, &shell, &clock, &clipboard});
+        yz::Services{yz::ProgramFolder::ofExecutable(), &dialogs, &shell, &clock, &clipboard, desktopDir});
     dialogs.setParent(&program.window);
 
     yz::StartupEnvironment environment;
     environment.executable = executable;
-    environment.desktopDir = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    environment.desktopDir = desktopDir;
     environment.login = [&program] { return program.access->loginAtStart(); };
     environment.applyStoredSettings = [&program] { program.applyStoredSettings(); };
     if (!yz::runStartup(program, environment))

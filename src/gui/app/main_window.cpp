@@ -19,7 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 namespace yz {
@@ -184,7 +184,7 @@ void MainWindow::createControls()
     按钮6 = button(c, QStringLiteral("按钮6"), QStringLiteral("导入题库"), 870, 352, 64, 20);
     按钮1 = button(c, QStringLiteral("按钮1"), QStringLiteral("(&B)关于"), 856, 400, 50, 20);
     按钮_查询 = button(c, QStringLiteral("按钮_查询"), QStringLiteral("查 找"), 912, 400, 48, 24);
-    超级列表框1 = place(new QTreeWidget(c), QStringLiteral("超级列表框1"), 848, 176, 232, 100);
+    超级列表框1 = place(new QTreeView(c), QStringLiteral("超级列表框1"), 848, 176, 232, 100);
     超级列表框1->setRootIsDecorated(false);
     超级列表框1->setItemsExpandable(false);
     超级列表框1->setUniformRowHeights(true);

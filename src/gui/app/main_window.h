@@ -16,7 +16,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTextBrowser;
-class QTreeWidget;
+class QTreeView;
 
 namespace yz {
 
@@ -119,7 +119,7 @@ public:
     QPushButton *按钮6 = nullptr;
     QPushButton *按钮1 = nullptr;
     QPushButton *按钮_查询 = nullptr;
-    QTreeWidget *超级列表框1 = nullptr;
+    QTreeView *超级列表框1 = nullptr; // holds the staging list of a workbook import
 
     // ---- components without a place on screen ----
     BalloonTip *气球提示框1 = nullptr; // hover tips

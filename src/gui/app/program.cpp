@@ -12,6 +12,7 @@
 #include "gui/search/search_engine.h"
 #include "gui/settings/edit_locks.h"
 #include "gui/settings/stored_settings_target.h"
+#include "gui/transfer/transfer_actions.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -74,6 +75,11 @@ Program::Program(Services s)
                                                                          results.updateCountLabel();
                                                                      }},
                                        dropAlwaysOnTop, &window);
+    transfer = std::make_unique<TransferActions>(
+        transferControls(window), commands,
+        TransferServices{*services.dialogs, *services.shell, 外部数据库1, lists, results, *initialsList,
+                         dropAlwaysOnTop, services.folder, services.desktopDir, bankFile, password,
+                         [this] { endProcess(); }});
 }
 
 Program::~Program() = default;

@@ -21,6 +21,7 @@ class EditLocks;
 class InitialsList;
 class RecordBrowser;
 class SearchEngine;
+class TransferActions;
 
 // One running copy of the program and its one assembly point: it builds the main window,
 // the connections to the bank and the objects of each area, hands each area exactly the
@@ -72,6 +73,9 @@ public:
     std::unique_ptr<AccessControl> access;
     // Emptying the whole bank.
     std::unique_ptr<BankClearing> clearing;
+
+    // Import template, workbook and text import, export.
+    std::unique_ptr<TransferActions> transfer;
 };
 
 } // namespace yz
