@@ -138,7 +138,7 @@ double shellImportSeconds(const QString &folder, const QString &csv, const QStri
                          u"CREATE TABLE 考题信息 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 题目 TEXT, 答案 TEXT, "
                          u"照片 BLOB, 首拼音 TEXT);\n"_qs;
         if (withImport)
-            script += u".import --csv "_qs + csv + u" 考题信息\n"_qs;
+            script += u".mode csv\n.import "_qs + csv + u" 考题信息\n"_qs;
         script += u".quit\n"_qs;
         QProcess shell;
         QElapsedTimer timer;
@@ -151,8 +151,10 @@ double shellImportSeconds(const QString &folder, const QString &csv, const QStri
         shell.waitForFinished(-1);
         const double seconds = secondsOf(timer);
         const QByteArray errors = shell.readAllStandardError();
-        if (!errors.isEmpty())
+        if (!errors.isEmpty()) {
             std::fprintf(stderr, "sqlcipher: %s\n", errors.left(300).constData());
+            return -1;
+        }
         return seconds;
     };
     const double base = run(QDir(folder).filePath(u"shell-base.kvt"_qs), false);
