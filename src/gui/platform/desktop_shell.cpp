@@ -1,15 +1,33 @@
 #include "gui/platform/desktop_shell.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
 namespace yz {
 
+DesktopShell::DesktopShell(QString speechHost) : m_speechHost(std::move(speechHost))
+{
+}
+
+QString DesktopShell::speechHost() const
+{
+    if (!m_speechHost.isEmpty()) {
+        return m_speechHost;
+    }
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/langdu");
+}
+
 bool DesktopShell::openDocument(const QString &path)
 {
     if (path.isEmpty()) {
         return false;
+    }
+    if (QFileInfo(path).fileName().endsWith(u".vbs", Qt::CaseInsensitive)) {
+        // No fallback to the desktop when the host cannot start: the script stays unspoken.
+        return QProcess::startDetached(speechHost(), {path});
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
