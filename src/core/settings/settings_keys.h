@@ -31,6 +31,11 @@ inline constexpr SettingKey Translation{u"开启翻译", u"开翻译"};
 inline constexpr std::u16string_view TranslationOn = u"开";
 inline constexpr std::u16string_view TranslationOff = u"关";
 
+// Where the online translation is asked; only ever read, and each falls back to its default.
+inline constexpr SettingKey TranslationAddress{u"翻译", u"地址"};
+inline constexpr SettingKey TranslationConnectTimeout{u"翻译", u"连接超时毫秒"};
+inline constexpr SettingKey TranslationTotalTimeout{u"翻译", u"总超时毫秒"};
+
 inline constexpr SettingKey RecordTip{u"气泡提示", u"提示"};
 inline constexpr std::u16string_view RecordTipOn = u"真";
 inline constexpr std::u16string_view RecordTipOff = u"假";
