@@ -15,27 +15,12 @@ namespace {
 // Items and buttons whose behaviour is still to be built. This list may only shrink: a
 // source that is handled must leave it, and a new source must come with its handler.
 const QStringList StillToBuild{
-    u"系统/阅读全题"_qs,
-    u"系统/只读题目"_qs,
-    u"系统/翻译题目/开启翻译"_qs,
-    u"系统/翻译题目/语音阅读"_qs,
-    u"系统/翻译题目/文本提示"_qs,
-    u"系统/气泡提示"_qs,
     u"系统/放大图片"_qs,
-    u"工具/只读答案"_qs,
-    u"工具/翻译答案/打开翻译"_qs,
-    u"工具/翻译答案/阅读出来"_qs,
-    u"工具/翻译答案/文本显示"_qs,
     u"风格/恢复默认颜色"_qs,
     u"风格/默认四号字体"_qs,
     u"风格/列表框粗字体"_qs,
-    u"帮助/计算器"_qs,
-    u"帮助/安装语音"_qs,
-    u"帮助/检查更新"_qs,
     u"帮助/简约模式"_qs,
     u"帮助/系统设置"_qs,
-    u"帮助/自述说明"_qs,
-    u"帮助/关于版权"_qs,
 };
 
 // Colour and font-size items come in families; their prefixes stand for the whole family.

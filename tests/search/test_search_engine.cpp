@@ -2,6 +2,8 @@
 // the keyword-length rule decides which keystrokes search, and the six switches keep the
 // three search states apart.
 
+#include "core/platform/files.h"
+#include "core/voice/speech_script.h"
 #include "bank_hits.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_keys.h"
@@ -148,7 +150,7 @@ private slots:
     void searchButtonEnterAndCountLabel();
     void modeSwitches_data();
     void modeSwitches();
-    void answersOnlySwitchDeletesTheNotice();
+    void answersOnlySwitchRewritesTheNotice();
     void modeKeysFromTheQueryBox();
     void queryBoxColours();
     void clearingDoubleClicks();
@@ -429,7 +431,7 @@ void TestSearchEngine::modeSwitches()
     QCOMPARE(bank_hits::listed(p), bank_hits::inBank(*f.program, mode, QStringLiteral("zhrmghg")));
 }
 
-void TestSearchEngine::answersOnlySwitchDeletesTheNotice()
+void TestSearchEngine::answersOnlySwitchRewritesTheNotice()
 {
     SearchFixture f;
     QVERIFY(f.copyBank(m_bank));
@@ -441,7 +443,11 @@ void TestSearchEngine::answersOnlySwitchDeletesTheNotice()
         file.close();
         clickBox(p.window.选择框3);
         QCOMPARE(p.search->mode() == SearchMode::AnswersOnly, on);
-        QVERIFY(!QFile::exists(notice));
+        // The old file goes every time; switching on writes the notice anew.
+        if (on)
+            QCOMPARE(speech_script::parse(readWholeFile(notice)), std::optional(QStringLiteral("请注意：仅搜索答案已启动")));
+        else
+            QVERIFY(!QFile::exists(notice));
     }
 }
 

@@ -71,4 +71,15 @@ TransferControls transferControls(MainWindow &window)
     return TransferControls{window.超级列表框1};
 }
 
+VoiceControls voiceControls(MainWindow &window)
+{
+    return VoiceControls{window.编辑框_题目, window.编辑框_答案, window.图片框1, window.编辑框1, window.编辑框2};
+}
+
+RecordTipControls recordTipControls(MainWindow &window)
+{
+    return RecordTipControls{window.汽球提示框1, window.选择框6, window.编辑框_题目, window.编辑框_答案,
+                             window.编辑框1,     window.编辑框2, window.图片框1};
+}
+
 } // namespace yz

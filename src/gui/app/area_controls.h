@@ -4,7 +4,9 @@
 #include "gui/search/search_controls.h"
 #include "gui/settings/edit_locks.h"
 #include "gui/settings/stored_settings_target.h"
+#include "gui/search/record_tip.h"
 #include "gui/transfer/transfer_actions.h"
+#include "gui/voice/voice_actions.h"
 
 namespace yz {
 
@@ -17,5 +19,7 @@ EditControls editControls(MainWindow &window);
 StoredSettingsControls storedSettingsControls(MainWindow &window);
 LockControls lockControls(MainWindow &window);
 TransferControls transferControls(MainWindow &window);
+VoiceControls voiceControls(MainWindow &window);
+RecordTipControls recordTipControls(MainWindow &window);
 
 } // namespace yz

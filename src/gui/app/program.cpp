@@ -12,9 +12,18 @@
 #include "gui/search/search_engine.h"
 #include "gui/settings/edit_locks.h"
 #include "gui/settings/stored_settings_target.h"
+#include "core/voice/speech_script.h"
+#include "core/voice/translation.h"
+#include "gui/app/startup.h"
+#include "gui/search/record_tip.h"
+#include "gui/tools/help_actions.h"
 #include "gui/transfer/transfer_actions.h"
+#include "gui/voice/voice_actions.h"
+#include "gui/widgets/clickable_label.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +39,8 @@ Program::Program(Services s)
         std::fflush(nullptr);
         std::_Exit(0);
     };
+    translate = [this](const QString &text) { return translateText(text, TranslationService::fromSettings(settings)); };
+    findProgram = [](const QString &name) { return QStandardPaths::findExecutable(name); };
     results.attachModels();
     Commands &commands = window.commands();
     const auto dropAlwaysOnTop = [this] { window.dropAlwaysOnTop(); };
@@ -80,14 +91,39 @@ Program::Program(Services s)
         TransferServices{*services.dialogs, *services.shell, 外部数据库1, lists, results, *initialsList,
                          dropAlwaysOnTop, services.folder, services.desktopDir, bankFile, password,
                          [this] { endProcess(); }});
+
+    const SpeakText speak = [this](const QString &text, const QString &script) { speakText(text, script); };
+    voice = std::make_unique<VoiceActions>(
+        voiceControls(window), commands,
+        VoiceServices{*services.dialogs, *services.shell, settings, services.folder, speak,
+                      [this](const QString &text) { return translate(text); }});
+    recordTip = std::make_unique<RecordTip>(
+        recordTipControls(window), commands,
+        RecordTip::Services{settings, [this] { return voice->translationOn(); },
+                            [this] { voice->readBothTranslations(); }, [] { return QCursor::pos(); }});
+    browser->setFollowUps({[this] { voice->translateDisplayedRecord(); },
+                           [this](RecordTipForm form) { recordTip->show(form); }});
+    help = std::make_unique<HelpActions>(
+        window.版本, commands,
+        HelpActions::Services{*services.dialogs, *services.shell, settings, services.folder, speak, dropAlwaysOnTop,
+                              [this](const QString &name) { return findProgram(name); }});
+    QObject::connect(window.标签2, &ClickableLabel::doubleClicked, &window, [this] { refreshWelcome(); });
+}
+
+void Program::refreshWelcome()
+{
+    speakText(window.标签2->text(), QStringLiteral("a.vbs"));
+    window.commands().run(Command::ClearRecord);
+    fillWelcomeTexts(*this);
 }
 
 Program::~Program() = default;
 
 void Program::speakText(const QString &text, const QString &scriptName)
 {
-    Q_UNUSED(text);
-    Q_UNUSED(scriptName);
+    // A script that cannot be written is only not spoken; whatever the caller does next
+    // goes on.
+    speakThroughScript(services.folder, *services.shell, scriptName, text);
 }
 
 void Program::applyStoredSettings()

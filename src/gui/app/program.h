@@ -22,6 +22,9 @@ class InitialsList;
 class RecordBrowser;
 class SearchEngine;
 class TransferActions;
+class VoiceActions;
+class RecordTip;
+class HelpActions;
 
 // One running copy of the program and its one assembly point: it builds the main window,
 // the connections to the bank and the objects of each area, hands each area exactly the
@@ -46,9 +49,19 @@ public:
     // Ends the process at once; tests replace it to see that it was asked for.
     std::function<void()> endProcess;
 
-    // Reading aloud: `scriptName` is the script file of that use ("n.vbs", "a.vbs" ...).
-    // Speech output is not part of this build yet, so nothing is spoken.
+    // Reading aloud: `scriptName` is the script file of that use ("n.vbs", "a.vbs" ...), written
+    // into the program folder and opened through the shell.
     void speakText(const QString &text, const QString &scriptName);
+
+    // One exchange with the online translation service named in the settings; tests replace
+    // it so that nothing goes out to the network.
+    std::function<QString(const QString &)> translate;
+    // The path of an installed program, empty when there is none; tests replace it.
+    std::function<QString(const QString &)> findProgram;
+
+    // The double click on the count label: the count read aloud, the record boxes cleared and
+    // the welcome texts put back.
+    void refreshWelcome();
 
     // The last step of start-up: every stored setting applied in its fixed order, through
     // the same operations as the menu items where those own the setting.
@@ -76,6 +89,13 @@ public:
 
     // Import template, workbook and text import, export.
     std::unique_ptr<TransferActions> transfer;
+
+    // Reading aloud, translations and the translation switch; the record tip and its switch.
+    std::unique_ptr<VoiceActions> voice;
+    std::unique_ptr<RecordTip> recordTip;
+
+    // About, readme, update page, calculator.
+    std::unique_ptr<HelpActions> help;
 };
 
 } // namespace yz

@@ -9,6 +9,8 @@
 #include "gui/widgets/text_box.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
@@ -125,21 +127,11 @@ void RecordBrowser::initialsRowSelected()
 void RecordBrowser::afterUserSelection(RecordTipForm form)
 {
     focusQueryBox();
-    translateDisplayedRecord();
-    showRecordTip(form);
+    if (m_followUps.translate)
+        m_followUps.translate();
+    if (m_followUps.showTip)
+        m_followUps.showTip(form);
     m_queryBox.applyYellowRule();
-}
-
-void RecordBrowser::translateDisplayedRecord()
-{
-    // Online translation of the shown question and answer into 编辑框1 and 编辑框2 is not
-    // part of this build; the hidden boxes keep what they hold.
-}
-
-void RecordBrowser::showRecordTip(RecordTipForm form)
-{
-    // The record tip at the mouse pointer is not part of this build.
-    Q_UNUSED(form);
 }
 
 void RecordBrowser::next()
@@ -207,9 +199,35 @@ void RecordBrowser::connectNavigation()
     m_commands.on(Command::First, [this] { first(); });
 }
 
+bool RecordBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        for (QListView *view : {m_controls.列表框1, m_controls.列表框2}) {
+            if (watched == view->viewport())
+                m_rowAtPress = selectedRowOf(view);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void RecordBrowser::connectMouse()
 {
     const SearchControls &w = m_controls;
+    // The reactions hang on a change of selection; a left click on the row that is already
+    // selected changes nothing, so it is caught here and shows the record again.
+    const auto reclick = [this](QListView *view, void (RecordBrowser::*reaction)()) {
+        view->viewport()->installEventFilter(this);
+        connect(view, &QAbstractItemView::pressed, this, [this, view, reaction](const QModelIndex &index) {
+            const int before = m_rowAtPress;
+            m_rowAtPress = -1;
+            if (QApplication::mouseButtons() & Qt::LeftButton && index.isValid() && index.row() == before &&
+                selectedRowOf(view) == before)
+                (this->*reaction)();
+        });
+    };
+    reclick(w.列表框1, &RecordBrowser::questionRowSelected);
+    reclick(w.列表框2, &RecordBrowser::answerRowSelected);
     connect(w.标签9, &ClickableLabel::clicked, this, [this] { m_commands.trigger(Command::ReadRecord); });
     // The speech and message-box operations behind these items run whatever the translation
     // switch says, so they are run even while their items are disabled.

@@ -4,6 +4,7 @@
 #include "gui/search/search_controls.h"
 
 #include <QObject>
+#include <functional>
 
 class QListView;
 
@@ -48,10 +49,16 @@ public:
     void last();
     void first();
 
-    // Places for the translation of the shown record and for the record tip, which come
-    // with their own parts of the program; today they do nothing.
-    void translateDisplayedRecord();
-    void showRecordTip(RecordTipForm form);
+    // What follows a user's selection once the record is shown: its translation and the
+    // record tip, which belong to their own areas and are handed in here.
+    struct FollowUps {
+        std::function<void()> translate;
+        std::function<void(RecordTipForm)> showTip;
+    };
+    void setFollowUps(FollowUps followUps) { m_followUps = std::move(followUps); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void afterUserSelection(RecordTipForm form);
@@ -66,6 +73,10 @@ private:
     ResultLists &m_lists;
     ResultView &m_results;
     QueryBox m_queryBox;
+    FollowUps m_followUps;
+    // The row of each list that was selected when the left button went down on it: a click
+    // that leaves the selection as it was shows the record again all the same.
+    int m_rowAtPress = -1;
     // Above 0 while the program itself changes a selection.
     int m_quiet = 0;
 };
