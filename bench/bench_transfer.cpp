@@ -107,14 +107,14 @@ bool writeWorkbook(const QString &file, const QString &csvFile, const QString &f
                       u",,\r\n"_qs).toUtf8());
     }
     csvOut.close();
-    const QJsonObject spec{{u"sheets"_qs, QJsonArray{QJsonObject{{u"name"_qs, u"sheet1"_qs}, {u"rows"_qs, sheetRows}}}}};
-    const QString specFile = QDir(folder).filePath(u"workbook.json"_qs);
-    QFile specOut(specFile);
-    if (!specOut.open(QIODevice::WriteOnly) || specOut.write(QJsonDocument(spec).toJson()) < 0)
+    const QJsonObject description{{u"sheets"_qs, QJsonArray{QJsonObject{{u"name"_qs, u"sheet1"_qs}, {u"rows"_qs, sheetRows}}}}};
+    const QString descriptionFile = QDir(folder).filePath(u"workbook.json"_qs);
+    QFile descriptionOut(descriptionFile);
+    if (!descriptionOut.open(QIODevice::WriteOnly) || descriptionOut.write(QJsonDocument(description).toJson()) < 0)
         return false;
-    specOut.close();
+    descriptionOut.close();
     QProcess python;
-    python.start(QStringLiteral(YZ_XLWT_PYTHON), {QStringLiteral(YZ_MAKE_WORKBOOK), specFile, file});
+    python.start(QStringLiteral(YZ_XLWT_PYTHON), {QStringLiteral(YZ_MAKE_WORKBOOK), descriptionFile, file});
     python.waitForFinished(-1);
     if (python.exitCode() != 0)
         std::fprintf(stderr, "%s\n", python.readAllStandardError().constData());

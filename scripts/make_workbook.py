@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes an Excel 97-2003 workbook (.xls) described by a JSON file, with xlwt.
 
-    make_workbook.py SPEC.json OUTPUT.xls
+    make_workbook.py DESCRIPTION.json OUTPUT.xls
 
 The description:
 
@@ -41,15 +41,15 @@ def cell_value(cell):
     return cell, False
 
 
-def add_sheet(book, sheet_spec):
-    sheet = book.add_sheet(sheet_spec['name'])
-    for column, width in enumerate(sheet_spec.get('widths', [])):
+def add_sheet(book, sheet_description):
+    sheet = book.add_sheet(sheet_description['name'])
+    for column, width in enumerate(sheet_description.get('widths', [])):
         sheet.col(column).width = int(width * WIDTH_UNIT)
     plain = xlwt.XFStyle()
     bold = xlwt.easyxf('font: bold on')
     date = xlwt.easyxf(num_format_str='YYYY-MM-DD')
-    for row_index, row in enumerate(sheet_spec.get('rows', [])):
-        style = bold if row_index == 0 and sheet_spec.get('bold_first_row') else plain
+    for row_index, row in enumerate(sheet_description.get('rows', [])):
+        style = bold if row_index == 0 and sheet_description.get('bold_first_row') else plain
         for column, cell in enumerate(row):
             if cell is None:
                 continue
@@ -59,15 +59,15 @@ def add_sheet(book, sheet_spec):
 
 def main(argv):
     if len(argv) != 3:
-        sys.stderr.write('usage: make_workbook.py SPEC.json OUTPUT.xls\n')
+        sys.stderr.write('usage: make_workbook.py DESCRIPTION.json OUTPUT.xls\n')
         return 2
     spec_path, output = argv[1], argv[2]
-    with open(spec_path, encoding='utf-8') as spec_file:
-        spec = json.load(spec_file)
+    with open(spec_path, encoding='utf-8') as description_file:
+        description = json.load(description_file)
 
     book = xlwt.Workbook(encoding='utf-8')
-    for sheet_spec in spec['sheets']:
-        add_sheet(book, sheet_spec)
+    for sheet_description in description['sheets']:
+        add_sheet(book, sheet_description)
 
     folder = os.path.dirname(os.path.abspath(output))
     os.makedirs(folder, exist_ok=True)
