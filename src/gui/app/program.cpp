@@ -11,6 +11,7 @@
 #include "gui/search/record_browser.h"
 #include "gui/search/search_engine.h"
 #include "gui/settings/edit_locks.h"
+#include "gui/settings/settings_window.h"
 #include "gui/settings/stored_settings_target.h"
 #include "core/voice/speech_script.h"
 #include "core/voice/translation.h"
@@ -108,6 +109,39 @@ Program::Program(Services s)
         HelpActions::Services{*services.dialogs, *services.shell, settings, services.folder, speak, dropAlwaysOnTop,
                               [this](const QString &name) { return findProgram(name); }});
     QObject::connect(window.标签2, &ClickableLabel::doubleClicked, &window, [this] { refreshWelcome(); });
+    commands.on(Command::SettingsWindow, [this] { openSettingsWindow(); });
+}
+
+void Program::openSettingsWindow()
+{
+    window.dropAlwaysOnTop();
+    makeSettingsWindow()->exec();
+}
+
+std::unique_ptr<SettingsWindow> Program::makeSettingsWindow()
+{
+    Commands &commands = window.commands();
+    SettingsWindow::Operations o;
+    o.setKeywordLength = [&commands](int minimum) { commands.run(Command::KeywordLength, minimum); };
+    o.setRecordTip = [this](bool on) { recordTip->setOn(on); };
+    o.recordTipOn = [this] { return recordTip->isOn(); };
+    o.chooseReadOnly = [this] { locks->chooseReadOnly(); };
+    o.chooseWritable = [this] { locks->chooseWritable(); };
+    o.setEntryLock = [this](bool locked) { locks->setEntryLockFromSettingsWindow(locked); };
+    o.presetEditMode = [&commands](bool readOnly) {
+        // The ticks only: the boxes keep their input mode.
+        commands.setTicked(Command::ReadOnlyMode, readOnly);
+        commands.setTicked(Command::WritableMode, !readOnly);
+    };
+    o.presetEntryLock = [this, &commands](bool locked) {
+        showEntryLock(window.编辑框_题目, window.编辑框_答案, commands, locked);
+    };
+    o.exportBank = [this] { transfer->exportListed(); };
+    o.importTextFile = [this] { transfer->importTextFile(); };
+    o.changePassword = [&commands] { commands.run(Command::ChangePassword); };
+    o.optimiseBank = [&commands] { commands.run(Command::OptimiseBank); };
+    o.clearBank = [&commands] { commands.run(Command::ClearBank); };
+    return std::make_unique<SettingsWindow>(settings, std::move(o), &window);
 }
 
 void Program::refreshWelcome()

@@ -25,6 +25,7 @@ class TransferActions;
 class VoiceActions;
 class RecordTip;
 class HelpActions;
+class SettingsWindow;
 
 // One running copy of the program and its one assembly point: it builds the main window,
 // the connections to the bank and the objects of each area, hands each area exactly the
@@ -96,6 +97,11 @@ public:
 
     // About, readme, update page, calculator.
     std::unique_ptr<HelpActions> help;
+
+    // "系统设置": always-on-top off, then the settings window, modal, built anew each time.
+    void openSettingsWindow();
+    // The settings window as that item opens it, preset and connected, not yet shown.
+    std::unique_ptr<SettingsWindow> makeSettingsWindow();
 };
 
 } // namespace yz
