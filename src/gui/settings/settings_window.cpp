@@ -125,6 +125,11 @@ void SettingsWindow::build()
                              this),
                    QStringLiteral("标签10"), 344, 256, 208, 64);
     标签10->setWordWrap(true);
+    标签10->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Five lines in the designed 64 pixels: the note is set smaller than the captions.
+    QFont noteFace = 标签10->font();
+    noteFace.setPixelSize(9);
+    标签10->setFont(noteFace);
     按钮11 = placeButton(this, QStringLiteral("按钮11"), QStringLiteral("离 开   --》"), 376, 328, 168, 32);
 }
 
