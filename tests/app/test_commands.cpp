@@ -16,15 +16,11 @@ namespace {
 // source that is handled must leave it, and a new source must come with its handler.
 const QStringList StillToBuild{
     u"系统/放大图片"_qs,
-    u"风格/恢复默认颜色"_qs,
-    u"风格/默认四号字体"_qs,
-    u"风格/列表框粗字体"_qs,
     u"帮助/简约模式"_qs,
-    u"帮助/系统设置"_qs,
 };
 
-// Colour and font-size items come in families; their prefixes stand for the whole family.
-const QStringList FamiliesStillToBuild{u"风格/背景颜色/"_qs, u"风格/字体颜色/"_qs, u"风格/全局字体大小/"_qs};
+// Families of items (colours, font sizes) would be listed here by the prefix of their paths.
+const QStringList FamiliesStillToBuild{};
 
 bool stillToBuild(const QString &source)
 {

@@ -78,7 +78,7 @@ trap 'rm -rf "$work"' EXIT
 build=$work/build
 cmake -S "$source_dir" -B "$build" -G Ninja -DYZ_BUILD_TESTS=OFF -DYZ_BUILD_BENCH=OFF >/dev/null ||
   fail "configuring a build of the program folder failed"
-log=$(cmake --build "$build" --target "$target" yz_readme yz_import_template 2>&1) || { echo "$log"; fail "the first build of $target failed"; }
+log=$(cmake --build "$build" --target "$target" yz_program_data 2>&1) || { echo "$log"; fail "the first build of $target failed"; }
 bank=$build/program/date/$bank_name
 ys=$build/program/ys
 [[ -f $bank ]] || fail "the first build made no bank at $bank"

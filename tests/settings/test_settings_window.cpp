@@ -195,6 +195,36 @@ private slots:
         QCOMPARE(window->result(), int(QDialog::Accepted));
     }
 
+    // The colour and size controls: a pick acts at once without a message, the restore and
+    // default buttons act as their menu items do and then show the designed texts.
+    void coloursAndSize()
+    {
+        Program &p = start();
+        const auto window = p.makeSettingsWindow();
+        emit window->colourBoxes[2]->activated(Purple);
+        QCOMPARE(stored(u"题目列表框背景颜色"_qs, u"颜色"_qs), u"紫的"_qs);
+        window->colourBoxes[2]->setCurrentIndex(Purple);
+        emit window->组合框9->activated(0);
+        QCOMPARE(stored(u"字体大小设置"_qs, u"字体"_qs), u"初号"_qs);
+        QVERIFY(m_f->dialogs.shown.isEmpty());
+
+        m_f->dialogs.answers = {MessageAnswer::No};
+        window->按钮9->click();
+        QCOMPARE(window->colourBoxes[2]->currentText(), u"紫色"_qs);
+        QCOMPARE(stored(u"题目列表框背景颜色"_qs, u"颜色"_qs), u"紫的"_qs);
+        m_f->dialogs.answers = {MessageAnswer::Yes};
+        window->按钮9->click();
+        QCOMPARE(window->colourBoxes[2]->currentText(), u"黑色"_qs);
+        QCOMPARE(stored(u"题目列表框背景颜色"_qs, u"颜色"_qs), u"黑的"_qs);
+
+        window->组合框9->setCurrentIndex(0);
+        const qsizetype boxes = m_f->dialogs.shown.size();
+        window->按钮10->click();
+        QCOMPARE(window->组合框9->currentText(), u"四号"_qs);
+        QCOMPARE(stored(u"字体大小设置"_qs, u"字体"_qs), u"四号"_qs);
+        QCOMPARE(m_f->dialogs.shown.size(), boxes + 1);
+    }
+
     // Opening it switches always-on-top off, and it stays off after leaving.
     void alwaysOnTopStaysOff()
     {

@@ -82,4 +82,15 @@ RecordTipControls recordTipControls(MainWindow &window)
                              window.编辑框1,     window.编辑框2, window.图片框1};
 }
 
+ColourControls colourControls(MainWindow &w)
+{
+    return ColourControls{w.编辑框_题目, w.编辑框_答案, w.列表框1, w.列表框2,
+                          {w.图片框1, w.图片框2, w.图片框3, w.图片框4, w.图片框5, w.图片框6, w.图片框7}};
+}
+
+FontControls fontControls(MainWindow &w)
+{
+    return FontControls{w.编辑框_题目, w.编辑框_答案, w.列表框1, w.列表框2};
+}
+
 } // namespace yz

@@ -2,7 +2,9 @@
 
 #include "gui/editing/edit_actions.h"
 #include "gui/search/search_controls.h"
+#include "gui/settings/colour_scheme.h"
 #include "gui/settings/edit_locks.h"
+#include "gui/settings/font_sizes.h"
 #include "gui/settings/stored_settings_target.h"
 #include "gui/search/record_tip.h"
 #include "gui/transfer/transfer_actions.h"
@@ -21,5 +23,7 @@ LockControls lockControls(MainWindow &window);
 TransferControls transferControls(MainWindow &window);
 VoiceControls voiceControls(MainWindow &window);
 RecordTipControls recordTipControls(MainWindow &window);
+ColourControls colourControls(MainWindow &window);
+FontControls fontControls(MainWindow &window);
 
 } // namespace yz

@@ -10,8 +10,10 @@
 #include "gui/search/initials_list.h"
 #include "gui/search/record_browser.h"
 #include "gui/search/search_engine.h"
+#include "gui/settings/colour_scheme.h"
 #include "gui/settings/edit_locks.h"
 #include "gui/settings/settings_window.h"
+#include "gui/settings/font_sizes.h"
 #include "gui/settings/stored_settings_target.h"
 #include "core/voice/speech_script.h"
 #include "core/voice/translation.h"
@@ -67,6 +69,8 @@ Program::Program(Services s)
                                                          lists, results, *browser, dropAlwaysOnTop, bankFile,
                                                          password, &window});
     locks = std::make_unique<EditLocks>(lockControls(window), commands, *services.dialogs, settings);
+    colours = std::make_unique<ColourScheme>(colourControls(window), commands, *services.dialogs, settings);
+    fontSizes = std::make_unique<FontSizeActions>(fontControls(window), commands, *services.dialogs, settings);
     access = std::make_unique<AccessControl>(
         commands, AccessControl::Services{*services.dialogs, settings, [this] { return confirmClose(); },
                                           dropAlwaysOnTop, &window});
@@ -136,6 +140,12 @@ std::unique_ptr<SettingsWindow> Program::makeSettingsWindow()
     o.presetEntryLock = [this, &commands](bool locked) {
         showEntryLock(window.编辑框_题目, window.编辑框_答案, commands, locked);
     };
+    o.chooseColour = [this](ColourTarget target, int colour) { colours->chooseColour(target, colour); };
+    o.restoreBackgrounds = [this] { colours->restoreDesignedBackgrounds(); };
+    o.restoreTexts = [this] { colours->restoreDesignedTextColours(); };
+    o.restoreDesignedColours = [this] { return colours->restoreDesignedColours(); };
+    o.chooseFontSize = [this](int size) { fontSizes->chooseSize(size); };
+    o.defaultFontSize = [this] { fontSizes->setDefaultSize(); };
     o.exportBank = [this] { transfer->exportListed(); };
     o.importTextFile = [this] { transfer->importTextFile(); };
     o.changePassword = [&commands] { commands.run(Command::ChangePassword); };
@@ -164,8 +174,12 @@ void Program::applyStoredSettings()
 {
     StoredSettingsOperations operations;
     operations.setKeywordLength = [this](int minimum) { search->setKeywordLength(minimum); };
-    // The interface mode, the colours and the font size are not part of this build yet;
-    // their steps change nothing until their operations are handed in here.
+    operations.applyColour = [this](ColourTarget target, int colourIndex) {
+        colours->applyColour(target, colourIndex);
+    };
+    operations.setFontSize = [this](int sizeIndex) { fontSizes->setSize(sizeIndex); };
+    // The interface mode is not part of this build yet; its step changes nothing until its
+    // operation is handed in here.
     MainWindowSettingsTarget target(storedSettingsControls(window), window.commands(), operations);
     settings.applyStored(target);
 }

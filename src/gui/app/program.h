@@ -15,6 +15,8 @@
 namespace yz {
 
 class AccessControl;
+class ColourScheme;
+class FontSizeActions;
 class BankClearing;
 class EditActions;
 class EditLocks;
@@ -82,6 +84,10 @@ public:
 
     // Read-only and writable record boxes; entry, list and search locks.
     std::unique_ptr<EditLocks> locks;
+
+    // Colours of the record boxes and lists; the global font size and bold lists.
+    std::unique_ptr<ColourScheme> colours;
+    std::unique_ptr<FontSizeActions> fontSizes;
 
     // The password window: the login step, the password change and the global lock.
     std::unique_ptr<AccessControl> access;
