@@ -15,11 +15,9 @@ namespace {
 // Items and buttons whose behaviour is still to be built. This list may only shrink: a
 // source that is handled must leave it, and a new source must come with its handler.
 const QStringList StillToBuild{
-    u"系统/放大图片"_qs,
     u"风格/恢复默认颜色"_qs,
     u"风格/默认四号字体"_qs,
     u"风格/列表框粗字体"_qs,
-    u"帮助/简约模式"_qs,
     u"帮助/系统设置"_qs,
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/editing/edit_actions.h"
+#include "gui/picture/picture_panel.h"
 #include "gui/search/search_controls.h"
 #include "gui/settings/edit_locks.h"
 #include "gui/settings/stored_settings_target.h"
@@ -21,5 +22,6 @@ LockControls lockControls(MainWindow &window);
 TransferControls transferControls(MainWindow &window);
 VoiceControls voiceControls(MainWindow &window);
 RecordTipControls recordTipControls(MainWindow &window);
+PictureControls pictureControls(MainWindow &window);
 
 } // namespace yz

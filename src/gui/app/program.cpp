@@ -14,7 +14,9 @@
 #include "gui/settings/stored_settings_target.h"
 #include "core/voice/speech_script.h"
 #include "core/voice/translation.h"
+#include "gui/app/interface_layout.h"
 #include "gui/app/startup.h"
+#include "gui/picture/picture_panel.h"
 #include "gui/search/record_tip.h"
 #include "gui/tools/help_actions.h"
 #include "gui/transfer/transfer_actions.h"
@@ -108,6 +110,13 @@ Program::Program(Services s)
         HelpActions::Services{*services.dialogs, *services.shell, settings, services.folder, speak, dropAlwaysOnTop,
                               [this](const QString &name) { return findProgram(name); }});
     QObject::connect(window.标签2, &ClickableLabel::doubleClicked, &window, [this] { refreshWelcome(); });
+
+    layout = std::make_unique<InterfaceLayout>(window, settings);
+    window.sizeChanged = [this] { layout->layoutOnResize(); };
+    picture = std::make_unique<PicturePanel>(
+        pictureControls(window), commands,
+        PicturePanel::Services{[this] { return window.isMaximized(); }, [this] { browser->showSelectedRecord(); },
+                               [this] { fitToScreen(window); }});
 }
 
 void Program::refreshWelcome()
@@ -130,8 +139,14 @@ void Program::applyStoredSettings()
 {
     StoredSettingsOperations operations;
     operations.setKeywordLength = [this](int minimum) { search->setKeywordLength(minimum); };
-    // The interface mode, the colours and the font size are not part of this build yet;
-    // their steps change nothing until their operations are handed in here.
+    operations.startInInterfaceMode = [this](bool simple) {
+        if (simple)
+            layout->startInSimpleMode();
+        else
+            layout->startInFullMode();
+    };
+    // The colours and the font size are not part of this build yet; their steps change
+    // nothing until their operations are handed in here.
     MainWindowSettingsTarget target(storedSettingsControls(window), window.commands(), operations);
     settings.applyStored(target);
 }
