@@ -15,8 +15,6 @@ namespace {
 // Items and buttons whose behaviour is still to be built. This list may only shrink: a
 // source that is handled must leave it, and a new source must come with its handler.
 const QStringList StillToBuild{
-    u"系统/放大图片"_qs,
-    u"帮助/简约模式"_qs,
 };
 
 // Families of items (colours, font sizes) would be listed here by the prefix of their paths.

@@ -4,6 +4,7 @@
 #include "core/settings/settings.h"
 #include "gui/search/record_tip.h"
 #include "gui/settings/settings_window.h"
+#include "gui/widgets/picture_box.h"
 #include "gui/widgets/text_box.h"
 
 #include <QAction>
@@ -223,6 +224,21 @@ private slots:
         QCOMPARE(window->组合框9->currentText(), u"四号"_qs);
         QCOMPARE(stored(u"字体大小设置"_qs, u"字体"_qs), u"四号"_qs);
         QCOMPARE(m_f->dialogs.shown.size(), boxes + 1);
+    }
+
+    // The mode radios store their word and switch only when the other interface is in force.
+    void interfaceMode()
+    {
+        Program &p = start();
+        const auto window = p.makeSettingsWindow();
+        QTest::mouseClick(window->单选框2, Qt::LeftButton, {}, QPoint(5, 8));
+        QCOMPARE(stored(u"界面模式"_qs, u"简约模式"_qs), u"是"_qs);
+        QVERIFY(p.window.commands().isTicked(Command::SimpleMode));
+        QVERIFY(!p.window.图片框1->isEnabled());
+        QTest::mouseClick(window->单选框1, Qt::LeftButton, {}, QPoint(5, 8));
+        QCOMPARE(stored(u"界面模式"_qs, u"简约模式"_qs), u"否"_qs);
+        QVERIFY(!p.window.commands().isTicked(Command::SimpleMode));
+        QVERIFY(p.window.图片框1->isEnabled());
     }
 
     // Opening it switches always-on-top off, and it stays off after leaving.

@@ -1,7 +1,9 @@
 #include "gui/app/area_controls.h"
 
 #include "gui/app/main_window.h"
+#include "gui/widgets/clickable_label.h"
 
+#include <QListView>
 #include <QMenu>
 
 namespace yz {
@@ -91,6 +93,19 @@ ColourControls colourControls(MainWindow &w)
 FontControls fontControls(MainWindow &w)
 {
     return FontControls{w.编辑框_题目, w.编辑框_答案, w.列表框1, w.列表框2};
+}
+
+PictureControls pictureControls(MainWindow &w)
+{
+    PictureControls c;
+    c.clientArea = w.centralWidget();
+    c.标签1 = w.标签1;
+    c.编辑框_题目 = w.编辑框_题目;
+    c.编辑框_答案 = w.编辑框_答案;
+    c.列表框1 = w.列表框1;
+    c.列表框2 = w.列表框2;
+    c.图片框1 = w.图片框1;
+    return c;
 }
 
 } // namespace yz

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/editing/edit_actions.h"
+#include "gui/picture/picture_panel.h"
 #include "gui/search/search_controls.h"
 #include "gui/settings/colour_scheme.h"
 #include "gui/settings/edit_locks.h"
@@ -25,5 +26,6 @@ VoiceControls voiceControls(MainWindow &window);
 RecordTipControls recordTipControls(MainWindow &window);
 ColourControls colourControls(MainWindow &window);
 FontControls fontControls(MainWindow &window);
+PictureControls pictureControls(MainWindow &window);
 
 } // namespace yz

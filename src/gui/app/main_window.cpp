@@ -351,6 +351,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (sizeChanged)
+        sizeChanged();
+}
+
 bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && !m_activatedOnce) {

@@ -63,6 +63,8 @@ public:
 
     // Asked before the window closes; a false answer keeps it open. Unset: closes.
     std::function<bool()> closeGuard;
+    // Runs after every size change, with the controls' area already at the new size.
+    std::function<void()> sizeChanged;
 
     // ---- upper area ----
     ClickableLabel *标签1 = nullptr;
@@ -133,6 +135,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createControls();

@@ -1,5 +1,6 @@
 #include "gui/app/program.h"
 
+#include "core/settings/settings_keys.h"
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
 #include "gui/access/access_control.h"
@@ -17,7 +18,9 @@
 #include "gui/settings/stored_settings_target.h"
 #include "core/voice/speech_script.h"
 #include "core/voice/translation.h"
+#include "gui/app/interface_layout.h"
 #include "gui/app/startup.h"
+#include "gui/picture/picture_panel.h"
 #include "gui/search/record_tip.h"
 #include "gui/tools/help_actions.h"
 #include "gui/transfer/transfer_actions.h"
@@ -113,6 +116,13 @@ Program::Program(Services s)
         HelpActions::Services{*services.dialogs, *services.shell, settings, services.folder, speak, dropAlwaysOnTop,
                               [this](const QString &name) { return findProgram(name); }});
     QObject::connect(window.标签2, &ClickableLabel::doubleClicked, &window, [this] { refreshWelcome(); });
+
+    layout = std::make_unique<InterfaceLayout>(window, settings);
+    window.sizeChanged = [this] { layout->layoutOnResize(); };
+    picture = std::make_unique<PicturePanel>(
+        pictureControls(window), commands,
+        PicturePanel::Services{[this] { return window.isMaximized(); }, [this] { browser->showSelectedRecord(); },
+                               [this] { fitToScreen(window); }});
     commands.on(Command::SettingsWindow, [this] { openSettingsWindow(); });
 }
 
@@ -127,6 +137,14 @@ std::unique_ptr<SettingsWindow> Program::makeSettingsWindow()
     Commands &commands = window.commands();
     SettingsWindow::Operations o;
     o.setKeywordLength = [&commands](int minimum) { commands.run(Command::KeywordLength, minimum); };
+    o.setInterfaceMode = [this](bool simple) {
+        // The choice is stored whatever; the interface switches only when it is not in force.
+        namespace k = settings_keys;
+        settings.writeValue(toQString(k::InterfaceMode.section), toQString(k::InterfaceMode.key),
+                            toQString(simple ? k::SimpleInterface : k::FullInterface));
+        if (layout->isSimple() != simple)
+            layout->toggleSimpleMode();
+    };
     o.setRecordTip = [this](bool on) { recordTip->setOn(on); };
     o.recordTipOn = [this] { return recordTip->isOn(); };
     o.chooseReadOnly = [this] { locks->chooseReadOnly(); };
@@ -178,8 +196,12 @@ void Program::applyStoredSettings()
         colours->applyColour(target, colourIndex);
     };
     operations.setFontSize = [this](int sizeIndex) { fontSizes->setSize(sizeIndex); };
-    // The interface mode is not part of this build yet; its step changes nothing until its
-    // operation is handed in here.
+    operations.startInInterfaceMode = [this](bool simple) {
+        if (simple)
+            layout->startInSimpleMode();
+        else
+            layout->startInFullMode();
+    };
     MainWindowSettingsTarget target(storedSettingsControls(window), window.commands(), operations);
     settings.applyStored(target);
 }

@@ -28,6 +28,8 @@ class VoiceActions;
 class RecordTip;
 class HelpActions;
 class SettingsWindow;
+class InterfaceLayout;
+class PicturePanel;
 
 // One running copy of the program and its one assembly point: it builds the main window,
 // the connections to the bank and the objects of each area, hands each area exactly the
@@ -103,6 +105,12 @@ public:
 
     // About, readme, update page, calculator.
     std::unique_ptr<HelpActions> help;
+
+    // The resize rules and the simple and full interface; the settings window switches the
+    // interface through it.
+    std::unique_ptr<InterfaceLayout> layout;
+    // The places of the picture box and the picture menu items.
+    std::unique_ptr<PicturePanel> picture;
 
     // "系统设置": always-on-top off, then the settings window, modal, built anew each time.
     void openSettingsWindow();

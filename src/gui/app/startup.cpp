@@ -9,7 +9,10 @@
 #include "gui/widgets/clickable_label.h"
 #include "gui/widgets/text_box.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
@@ -51,6 +54,15 @@ void fitToScreen(QWidget &window)
     window.move(full.topLeft());
     window.resize(full.width() - (window.frameGeometry().width() - window.geometry().width()),
                   full.height() - panels - frameExtra);
+    // A hidden window would hear of its new size only when shown, after start-up has applied
+    // the stored interface; the resize rules must run first, so the change is delivered now.
+    if (!window.isVisible() && window.testAttribute(Qt::WA_PendingResizeEvent)) {
+        if (QLayout *layout = window.layout())
+            layout->activate();
+        QResizeEvent resized(window.size(), QSize());
+        QCoreApplication::sendEvent(&window, &resized);
+        window.setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
 }
 
 void fillWelcomeTexts(Program &program)

@@ -38,7 +38,13 @@ void PictureBox::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), m_pixmap);
+    // Scaled to fit and centred: a photo of a page must stay readable, so it is never
+    // stretched out of shape; the background fills the rest of the box.
+    QSize fitted = m_pixmap.size();
+    fitted.scale(size(), Qt::KeepAspectRatio);
+    QRect target(QPoint(0, 0), fitted);
+    target.moveCenter(rect().center());
+    painter.drawPixmap(target, m_pixmap);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)

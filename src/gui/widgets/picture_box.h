@@ -9,9 +9,9 @@
 namespace yz {
 
 // A box that shows the bytes of a picture file (JPEG, GIF, BMP, ...) over a solid
-// background. The picture is stretched over the whole box: the window moves and resizes
-// the box freely and the picture is meant to fill whatever area it is given. Bytes that do
-// not decode show the background only.
+// background. The window moves and resizes the box freely; the picture is scaled to the
+// largest size that fits the box with its proportions kept, centred over the background.
+// Bytes that do not decode show the background only.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
