@@ -77,6 +77,7 @@ private slots:
     void quitAsksFirst();
     void interfaceModeChoice();
     void globalLockFromTheMenu();
+    void enterMaximisesTheFirstPlacementOnly();
 };
 
 void TestLoginWindow::forms_data()
@@ -311,6 +312,34 @@ void TestLoginWindow::globalLockFromTheMenu()
     QVERIFY(!p.window.isAlwaysOnTop());
     QCOMPARE(f.dialogs.last().title, u"警告："_qs);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The first press of "进入系统", right or wrong, switches the main window from its first
+// placement to maximised; once the user has restored it, later presses leave it so.
+void TestLoginWindow::enterMaximisesTheFirstPlacementOnly()
+{
+    test::ProgramFixture f;
+    Program &p = f.start();
+    QVERIFY(LoginPassword::set(p.settings, u"锁"_qs));
+    const auto lockAndEnter = [&](const QStringList &passwords) {
+        f.dialogs.answers = {MessageAnswer::Yes};
+        QTimer::singleShot(0, [&passwords] {
+            auto *w = qobject_cast<LoginWindow *>(QApplication::activeModalWidget());
+            for (const QString &password : passwords) {
+                if (!w || !w->isVisible())
+                    return;
+                w->编辑框1->setText(password);
+                w->按钮3->click();
+            }
+        });
+        p.window.menuItem(u"帮助/锁定全局"_qs)->trigger();
+    };
+    QVERIFY(!(p.window.windowState() & Qt::WindowMaximized));
+    lockAndEnter({u"错"_qs, u"锁"_qs});
+    QVERIFY(p.window.windowState() & Qt::WindowMaximized);
+    p.window.showNormal();
+    lockAndEnter({u"锁"_qs});
+    QVERIFY(!(p.window.windowState() & Qt::WindowMaximized));
 }
 
 QTEST_MAIN(TestLoginWindow)

@@ -3,6 +3,8 @@
 #include "core/platform/dialogs.h"
 #include "gui/commands/commands.h"
 
+#include <QWidget>
+
 namespace yz {
 
 AccessControl::AccessControl(Commands &commands, Services services) : m_services(std::move(services))
@@ -14,8 +16,21 @@ AccessControl::AccessControl(Commands &commands, Services services) : m_services
 std::unique_ptr<LoginWindow> AccessControl::makeWindow(LoginWindow::Form form, QWidget *parent)
 {
     return std::make_unique<LoginWindow>(
-        form, LoginWindow::Services{m_services.dialogs, m_services.settings, m_services.confirmClose},
+        form,
+        LoginWindow::Services{m_services.dialogs, m_services.settings, m_services.confirmClose,
+                              [this] { maximiseOnce(); }},
         parent);
+}
+
+void AccessControl::maximiseOnce()
+{
+    // Only the first placement is switched: a window the user has restored since stays as
+    // the user left it.
+    if (m_placementSwitched || !m_services.window)
+        return;
+    m_placementSwitched = true;
+    QWidget *window = m_services.window;
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 bool AccessControl::loginAtStart()

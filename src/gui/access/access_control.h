@@ -37,7 +37,10 @@ public:
     std::unique_ptr<LoginWindow> makeWindow(LoginWindow::Form form, QWidget *parent = nullptr);
 
 private:
+    void maximiseOnce();
+
     Services m_services;
+    bool m_placementSwitched = false;
 };
 
 } // namespace yz

@@ -183,6 +183,8 @@ void LoginWindow::highlightFor(QLineEdit *box)
 
 void LoginWindow::enter()
 {
+    if (m_services.enterPressed)
+        m_services.enterPressed();
     if (LoginPassword::verify(m_services.settings, 编辑框1->text())) {
         编辑框1->clear();
         accept();

@@ -29,6 +29,9 @@ public:
         const Settings &settings;
         // "关闭软件": the program's close confirmation; true when the user chose to stay.
         std::function<bool()> confirmClose;
+        // Every press of "进入系统", right or wrong, before the password is checked: the main
+        // window leaves its first, centred placement for the maximised one.
+        std::function<void()> enterPressed = {};
     };
 
     LoginWindow(Form form, Services services, QWidget *parent = nullptr);
