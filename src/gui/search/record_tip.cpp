@@ -71,8 +71,7 @@ RecordTip::RecordTip(const RecordTipControls &controls, Commands &commands, Serv
 
 void RecordTip::show(RecordTipForm form)
 {
-    const QByteArray &picture = m_window.图片框1->pictureBytes();
-    const bool hasPicture = !picture.isEmpty() && picture != placeholderPictureBytes();
+    const bool hasPicture = isRecordPicture(m_window.图片框1->pictureBytes());
     const QString markup =
         recordTipMarkup(form, m_services.translationOn(), hasPicture, m_window.编辑框_题目->text(),
                         m_window.编辑框_答案->text(), m_window.编辑框1->text(), m_window.编辑框2->text());

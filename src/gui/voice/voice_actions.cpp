@@ -50,9 +50,7 @@ QString VoiceActions::wholeRecordText() const
     if (question.isEmpty() || answer.isEmpty())
         return QStringLiteral("警告：本题没有题目或答案！我就不为您再阅读出来了。");
     QString text = QStringLiteral("题目为：") + question + QStringLiteral("。答案为：") + answer;
-    // The placeholder stands for "no record shown", never for a record's picture.
-    const QByteArray &picture = m_window.图片框1->pictureBytes();
-    if (!picture.isEmpty() && picture != placeholderPictureBytes())
+    if (isRecordPicture(m_window.图片框1->pictureBytes()))
         text += QStringLiteral("。提醒您：本题可能有图片。");
     return text;
 }

@@ -69,4 +69,9 @@ const QByteArray &placeholderPictureBytes()
     return bytes;
 }
 
+bool isRecordPicture(const QByteArray &shownBytes)
+{
+    return !shownBytes.isEmpty() && shownBytes != placeholderPictureBytes();
+}
+
 } // namespace yz
