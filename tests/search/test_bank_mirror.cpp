@@ -19,15 +19,17 @@ MirrorColumns columnsOf(const QList<QVariant> &questions, const QList<QVariant> 
 {
     MirrorColumns columns;
     for (qsizetype i = 0; i < questions.size(); ++i) {
-        columns.ids.append(100 + i);
-        columns.questions.append(questions.at(i).toString());
-        columns.questionNull.push_back(questions.at(i).isNull());
-        columns.answers.append(QStringLiteral("answer %1").arg(i));
-        columns.answerNull.push_back(false);
+        columns.questions->append(questions.at(i).toString(), questions.at(i).isNull(), 100 + i);
+        columns.answers->append(QStringLiteral("answer %1").arg(i), false);
         const QByteArray stored = initials.at(i).toString().toUtf8();
-        columns.appendInitials(stored, initials.at(i).isNull());
+        columns.initials->appendUtf8(stored, initials.at(i).isNull());
     }
     return columns;
+}
+
+QList<int> listOf(const std::vector<int> &rows)
+{
+    return QList<int>(rows.begin(), rows.end());
 }
 
 const ChangeStamp Stamp{3, 1, 7};
@@ -129,7 +131,7 @@ private slots:
                               {QVariant(), QStringLiteral("ZG中"), QString(), QStringLiteral("a zg")}),
                     Stamp, 50000);
         QVERIFY(mirror.isFreshAt(Stamp));
-        QCOMPARE(mirror.match(mode, text), rows);
+        QCOMPARE(listOf(mirror.match(mode, text)), rows);
     }
 
     // The whole pattern, '%' signs included, may be as long as the limit in UTF-8 bytes.
@@ -143,9 +145,9 @@ private slots:
         const QString atLimit(limit - 2, QLatin1Char('a'));
         const QString over(limit - 1, QLatin1Char('a'));
         QVERIFY(bankLike(value, atLimit));
-        QCOMPARE(mirror.match(SearchMode::Question, atLimit), QList<int>{0});
+        QCOMPARE(listOf(mirror.match(SearchMode::Question, atLimit)), QList<int>{0});
         QVERIFY(!bankLike(value, over));
-        QCOMPARE(mirror.match(SearchMode::Question, over), QList<int>{});
+        QCOMPARE(listOf(mirror.match(SearchMode::Question, over)), QList<int>{});
     }
 
     void staleAndForgotten()
@@ -160,7 +162,7 @@ private slots:
         // A load without a stamp is no load at all.
         mirror.load(columnsOf({QStringLiteral("a")}, {QVariant()}), ChangeStamp{}, 50000);
         QVERIFY(!mirror.isLoaded());
-        QCOMPARE(mirror.match(SearchMode::Question, QString()), QList<int>{});
+        QCOMPARE(listOf(mirror.match(SearchMode::Question, QString())), QList<int>{});
     }
 
     void initialsUpdate()
@@ -176,11 +178,11 @@ private slots:
         QVERIFY(!mirror.initialsIsNull(0));
         QCOMPARE(mirror.initials(1), u"old");
         QCOMPARE(mirror.initials(2), u"new2");
-        QCOMPARE(mirror.match(SearchMode::Pinyin, QStringLiteral("n")), (QList<int>{0, 2}));
+        QCOMPARE(listOf(mirror.match(SearchMode::Pinyin, QStringLiteral("n"))), (QList<int>{0, 2}));
         // A whole surrogate pair is kept as it is; half of one forgets the mirror, as its
         // stored form cannot be known here.
         QVERIFY(mirror.updateInitials({101}, {QStringLiteral("a😀")}));
-        QCOMPARE(mirror.match(SearchMode::Pinyin, QStringLiteral("a_")), QList<int>{1});
+        QCOMPARE(listOf(mirror.match(SearchMode::Pinyin, QStringLiteral("a_"))), QList<int>{1});
         QVERIFY(!mirror.updateInitials({101}, {QString(QChar(0xD83D))}));
         QVERIFY(!mirror.isLoaded());
     }

@@ -3,10 +3,12 @@
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
 #include "gui/app/program.h"
+#include "gui/search/initials_list.h"
 #include "support/fakes.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
+#include <QTest>
 #include <memory>
 
 namespace yz::test {
@@ -39,6 +41,9 @@ struct ProgramFixture {
         program->window.show();
         QApplication::setActiveWindow(&program->window);
         QApplication::processEvents();
+        // The first activation's initials work runs beside the window; start-up ends with it.
+        if (!QTest::qWaitFor([this] { return !program->initialsList->isRefreshing(); }, 30000))
+            qWarning("the first activation's initials work did not end");
         return *program;
     }
 };

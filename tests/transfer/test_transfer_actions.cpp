@@ -351,8 +351,11 @@ private slots:
             return now.totalChanges == loaded.totalChanges && now.dataVersion == loaded.dataVersion;
         };
         while (!countersMet() && added < 20) {
-            QVERIFY(m_f->bank.execute(u"insert into 考题信息 (题目, 答案) values (?, 'x')"_qs,
-                                      {u"牛顿第%1定律"_qs.arg(++added)}));
+            // The main connection's own writes move its change count, the others' its data version.
+            StatementChannel &writer =
+                p.scan.changeStamp().totalChanges < loaded.totalChanges ? p.外部数据库1 : m_f->bank;
+            QVERIFY(writer.execute(u"insert into 考题信息 (题目, 答案) values (?, 'x')"_qs,
+                                   {u"牛顿第%1定律"_qs.arg(++added)}));
         }
         QVERIFY2(countersMet(), "the reopened connection's counters never met the loaded ones");
         QVERIFY(added > 0);

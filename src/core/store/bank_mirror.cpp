@@ -1,8 +1,11 @@
 #include "core/store/bank_mirror.h"
 
 #include "core/store/like_pattern.h"
+#include "core/store/statement_channel.h"
 
 #include <QHash>
+#include <QVariant>
+#include <thread>
 
 namespace yz {
 
@@ -22,82 +25,140 @@ bool hasLoneSurrogate(QStringView text)
     return false;
 }
 
-template <typename ValueAt>
-QList<int> matchingRows(const LikePattern &pattern, qsizetype rows, const std::vector<bool> &isNull,
-                        ValueAt valueAt)
+// The text as the bank hands it back after it was bound as UTF-8.
+QString asStored(const QString &text)
 {
-    QList<int> hits;
-    for (qsizetype row = 0; row < rows; ++row) {
-        if (!isNull[static_cast<size_t>(row)] && pattern.matches(valueAt(row)))
-            hits.append(static_cast<int>(row));
-    }
-    return hits;
+    return QString::fromUtf8(text.toUtf8());
 }
+
+// Whether binding the text stores NULL, by the same rule the statements bind it.
+bool bindsNull(const QString &text)
+{
+    return QVariant(text).isNull();
+}
+
+// Writes one record's three texts into its row (`row` == rowCount() appends one).
+bool storeRow(MirrorColumns &columns, qsizetype row, qint64 id, const QString &question, const QString &answer,
+              const QString &initials)
+{
+    const QString texts[3] = {asStored(question), asStored(answer), asStored(initials)};
+    const QString *sources[3] = {&question, &answer, &initials};
+    TextColumn *targets[3] = {columns.questions.get(), columns.answers.get(), columns.initials.get()};
+    for (int i = 0; i < 3; ++i) {
+        const bool isNull = bindsNull(*sources[i]);
+        const bool stored = row == targets[i]->rowCount()
+                                ? targets[i]->append(texts[i], isNull, i == 0 ? id : 0)
+                                : targets[i]->replace(row, texts[i], isNull);
+        if (!stored)
+            return false;
+    }
+    return true;
+}
+
+bool hasWildcard(QStringView text)
+{
+    return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
+}
+
+QString foldedAscii(QStringView text)
+{
+    QString folded = text.toString();
+    for (QChar &ch : folded) {
+        if (ch >= u'A' && ch <= u'Z')
+            ch = QChar(ch.unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+// Below this many rows a second thread costs more than it saves.
+constexpr qsizetype SplitRows = 20000;
 
 } // namespace
 
-void MirrorColumns::appendInitials(QByteArrayView utf8, bool isNull)
+ChangeStamp stampOf(StatementChannel &channel)
 {
-    // Initials are ASCII almost always and then copy over byte for unit.
-    const size_t size = static_cast<size_t>(utf8.size());
-    const size_t at = initials.size();
-    initials.resize(at + size);
-    char16_t *out = initials.data() + at;
-    bool ascii = true;
-    for (size_t i = 0; i < size && ascii; ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[static_cast<qsizetype>(i)]);
-        ascii = byte < 0x80;
-        out[i] = byte;
-    }
-    if (!ascii) {
-        initials.resize(at);
-        const QString text = QString::fromUtf8(utf8);
-        initials.append(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<size_t>(text.size()));
-    }
-    initialsEnd.push_back(static_cast<qsizetype>(initials.size()));
-    initialsNull.push_back(isNull);
+    return ChangeStamp{channel.totalChanges(), channel.dataVersion(), channel.opening()};
 }
 
-void MirrorColumns::reserve(qsizetype rows)
+std::vector<int> matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within)
 {
-    ids.reserve(rows);
-    questions.reserve(rows);
-    answers.reserve(rows);
-    questionNull.reserve(static_cast<size_t>(rows));
-    answerNull.reserve(static_cast<size_t>(rows));
-    initialsEnd.reserve(static_cast<size_t>(rows));
-    initialsNull.reserve(static_cast<size_t>(rows));
+    const LikePattern like(text);
+    const qsizetype count = within ? static_cast<qsizetype>(within->size()) : column.rowCount();
+    auto part = [&](qsizetype from, qsizetype to, std::vector<int> &hits) {
+        if (within) {
+            for (qsizetype i = from; i < to; ++i) {
+                const int row = (*within)[static_cast<size_t>(i)];
+                if (!column.isNull(row) && like.matches(column.view(row)))
+                    hits.push_back(row);
+            }
+        } else {
+            for (qsizetype row = from; row < to; ++row) {
+                if (!column.isNull(row) && like.matches(column.view(row)))
+                    hits.push_back(static_cast<int>(row));
+            }
+        }
+    };
+    std::vector<int> hits;
+    if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
+        part(0, count, hits);
+        return hits;
+    }
+    // Two halves side by side; the column is only read, and the first half's hits come first.
+    const qsizetype middle = count / 2;
+    std::vector<int> second;
+    std::thread helper([&] { part(middle, count, second); });
+    part(0, middle, hits);
+    helper.join();
+    hits.insert(hits.end(), second.begin(), second.end());
+    return hits;
 }
 
 void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternLimit)
 {
-    const size_t rows = static_cast<size_t>(columns.ids.size());
-    if (static_cast<size_t>(columns.questions.size()) != rows ||
-        static_cast<size_t>(columns.answers.size()) != rows || columns.questionNull.size() != rows ||
-        columns.answerNull.size() != rows || columns.initialsEnd.size() != rows ||
-        columns.initialsNull.size() != rows || !stamp.isValid()) {
+    const qsizetype rows = columns.rowCount();
+    if (!columns.answers || !columns.initials || columns.answers->rowCount() != rows ||
+        columns.initials->rowCount() != rows || !stamp.isValid()) {
         invalidate();
         return;
     }
     m_columns = std::move(columns);
+    m_gone.assign(static_cast<size_t>(rows), 0);
     m_stamp = stamp;
     m_likePatternLimit = likePatternLimit;
     m_loaded = true;
+    changed();
 }
 
 void BankMirror::invalidate()
 {
     m_columns = MirrorColumns();
+    m_gone.clear();
     m_stamp = ChangeStamp();
     m_loaded = false;
+    m_last = LastSearch();
+    changed();
 }
 
-QStringView BankMirror::initials(qsizetype row) const
+qsizetype BankMirror::rowOfId(qint64 id) const
 {
-    const size_t index = static_cast<size_t>(row);
-    const qsizetype begin = index == 0 ? 0 : m_columns.initialsEnd[index - 1];
-    const qsizetype end = m_columns.initialsEnd[index];
-    return QStringView(m_columns.initials.data() + begin, end - begin);
+    const TextColumn &ids = *m_columns.questions;
+    // The table's order is the order of its keys, so the rows are searched by halves first.
+    qsizetype low = 0;
+    qsizetype high = ids.rowCount();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (ids.value(middle) < id)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < ids.rowCount() && ids.value(low) == id && !isGone(low))
+        return low;
+    for (qsizetype row = 0; row < ids.rowCount(); ++row) {
+        if (ids.value(row) == id && !isGone(row))
+            return row;
+    }
+    return -1;
 }
 
 bool BankMirror::updateInitials(const QList<qint64> &ids, const QStringList &initials)
@@ -107,52 +168,126 @@ bool BankMirror::updateInitials(const QList<qint64> &ids, const QStringList &ini
     const qsizetype named = std::min(ids.size(), initials.size());
     // The lists usually hold the records in the table's order, so rows are paired by walking
     // both together, and by ID only when a record is out of step.
-    std::vector<qsizetype> source(static_cast<size_t>(rowCount()), -1);
-    QHash<qint64, qsizetype> rowOfId;
+    QHash<qint64, qsizetype> rowOf;
     qsizetype inStep = 0;
+    std::vector<int> rows;
+    QStringList texts;
     for (qsizetype i = 0; i < named; ++i) {
         const qint64 id = ids.at(i);
         qsizetype row = -1;
-        if (inStep < rowCount() && m_columns.ids.at(inStep) == id) {
+        if (inStep < rowCount() && this->id(inStep) == id && !isGone(inStep)) {
             row = inStep++;
         } else {
-            if (rowOfId.isEmpty()) {
-                rowOfId.reserve(rowCount());
-                for (qsizetype r = 0; r < rowCount(); ++r)
-                    rowOfId.insert(m_columns.ids.at(r), r);
+            if (rowOf.isEmpty()) {
+                rowOf.reserve(rowCount());
+                for (qsizetype r = 0; r < rowCount(); ++r) {
+                    if (!isGone(r))
+                        rowOf.insert(this->id(r), r);
+                }
             }
-            row = rowOfId.value(id, -1);
+            row = rowOf.value(id, -1);
         }
         if (row < 0)
             continue;
-        if (hasLoneSurrogate(initials.at(i))) {
+        rows.push_back(static_cast<int>(row));
+        texts.append(initials.at(i));
+    }
+    return updateInitialsAt(rows, texts);
+}
+
+bool BankMirror::updateInitialsAt(const std::vector<int> &rows, const QStringList &initials)
+{
+    if (!m_loaded)
+        return false;
+    for (const QString &text : initials) {
+        if (hasLoneSurrogate(text)) {
             invalidate();
             return false;
         }
-        source[static_cast<size_t>(row)] = i;
     }
-
-    std::u16string pool;
-    pool.reserve(m_columns.initials.size());
-    std::vector<qsizetype> ends;
-    ends.reserve(source.size());
-    for (size_t row = 0; row < source.size(); ++row) {
-        if (source[row] >= 0) {
-            const QString &text = initials.at(source[row]);
-            pool.append(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<size_t>(text.size()));
-            m_columns.initialsNull[row] = false;
-        } else {
-            const QStringView kept = this->initials(static_cast<qsizetype>(row));
-            pool.append(reinterpret_cast<const char16_t *>(kept.utf16()), static_cast<size_t>(kept.size()));
+    const qsizetype named = std::min(static_cast<qsizetype>(rows.size()), initials.size());
+    for (qsizetype i = 0; i < named; ++i) {
+        if (!m_columns.initials->replace(rows[static_cast<size_t>(i)], initials.at(i), false)) {
+            invalidate();
+            return false;
         }
-        ends.push_back(static_cast<qsizetype>(pool.size()));
     }
-    m_columns.initials = std::move(pool);
-    m_columns.initialsEnd = std::move(ends);
+    changed();
     return true;
 }
 
-QList<int> BankMirror::match(SearchMode mode, QStringView text) const
+bool BankMirror::takesChange(const ChangeStamp &before, const ChangeStamp &after) const
+{
+    // Our own statement moves the change count by one and leaves the data version alone;
+    // anything else means another writer came in between.
+    return m_loaded && before == m_stamp && after.isValid() && after.opening == before.opening &&
+           after.dataVersion == before.dataVersion && after.totalChanges == before.totalChanges + 1;
+}
+
+bool BankMirror::recordInserted(qint64 id, const QString &question, const QString &answer,
+                                const QString &initials, const ChangeStamp &before, const ChangeStamp &after)
+{
+    if (!takesChange(before, after))
+        return false;
+    // A new record goes to the end of the table only when its key is above every key there.
+    if (rowCount() > 0 && id <= m_columns.questions->value(rowCount() - 1)) {
+        invalidate();
+        return false;
+    }
+    if (hasLoneSurrogate(question) || hasLoneSurrogate(answer) || hasLoneSurrogate(initials)) {
+        invalidate();
+        return false;
+    }
+    // Three columns are kept row for row: a text too long for any of them forgets the mirror.
+    if (!storeRow(m_columns, rowCount(), id, question, answer, initials)) {
+        invalidate();
+        return false;
+    }
+    m_gone.push_back(0);
+    m_stamp = after;
+    changed();
+    return true;
+}
+
+bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString &answer,
+                               const QString &initials, const ChangeStamp &before, const ChangeStamp &after)
+{
+    if (!takesChange(before, after))
+        return false;
+    const qsizetype row = rowOfId(id);
+    if (row < 0 || hasLoneSurrogate(question) || hasLoneSurrogate(answer) || hasLoneSurrogate(initials)) {
+        invalidate();
+        return false;
+    }
+    if (!storeRow(m_columns, row, id, question, answer, initials)) {
+        invalidate();
+        return false;
+    }
+    m_stamp = after;
+    changed();
+    return true;
+}
+
+bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const ChangeStamp &after)
+{
+    if (!takesChange(before, after))
+        return false;
+    const qsizetype row = rowOfId(id);
+    if (row < 0) {
+        invalidate();
+        return false;
+    }
+    // The row stays for the lists that still name it; as NULL it matches nothing.
+    m_gone[static_cast<size_t>(row)] = 1;
+    m_columns.questions->replace(row, {}, true);
+    m_columns.answers->replace(row, {}, true);
+    m_columns.initials->replace(row, {}, true);
+    m_stamp = after;
+    changed();
+    return true;
+}
+
+std::vector<int> BankMirror::match(SearchMode mode, QStringView text) const
 {
     if (!m_loaded)
         return {};
@@ -162,20 +297,39 @@ QList<int> BankMirror::match(SearchMode mode, QStringView text) const
     if (bound.size() > m_likePatternLimit)
         return {};
     const QString pattern = QString::fromUtf8(bound);
-    const LikePattern like(QStringView(pattern).sliced(1, pattern.size() - 2));
-    const qsizetype rows = rowCount();
-    switch (mode) {
-    case SearchMode::Pinyin:
-        return matchingRows(like, rows, m_columns.initialsNull,
-                            [this](qsizetype row) { return initials(row); });
-    case SearchMode::AnswersOnly:
-        return matchingRows(like, rows, m_columns.answerNull,
-                            [this](qsizetype row) { return QStringView(m_columns.answers.at(row)); });
-    case SearchMode::Question:
-        break;
+    const QStringView inner = QStringView(pattern).sliced(1, pattern.size() - 2);
+
+    const TextColumn *column = m_columns.questions.get();
+    if (mode == SearchMode::Pinyin)
+        column = m_columns.initials.get();
+    else if (mode == SearchMode::AnswersOnly)
+        column = m_columns.answers.get();
+
+    // Whatever contains the longer text contains the shorter one, so the earlier hits hold
+    // every new hit.
+    const bool narrows = m_last.valid && m_last.mode == mode && m_last.generation == m_generation &&
+                         !hasWildcard(inner) && !hasWildcard(m_last.text) &&
+                         foldedAscii(inner).contains(foldedAscii(m_last.text));
+    std::vector<int> hits = matchColumn(*column, inner, narrows ? &m_last.hits : nullptr);
+    m_last.valid = true;
+    m_last.mode = mode;
+    m_last.text = inner.toString();
+    m_last.generation = m_generation;
+    m_last.hits = hits;
+    return hits;
+}
+
+std::vector<int> BankMirror::presentRows() const
+{
+    std::vector<int> rows;
+    if (!m_loaded)
+        return rows;
+    rows.reserve(m_gone.size());
+    for (size_t row = 0; row < m_gone.size(); ++row) {
+        if (!m_gone[row])
+            rows.push_back(static_cast<int>(row));
     }
-    return matchingRows(like, rows, m_columns.questionNull,
-                        [this](qsizetype row) { return QStringView(m_columns.questions.at(row)); });
+    return rows;
 }
 
 } // namespace yz

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/store/search_query.h"
+#include "core/store/text_column.h"
 
-#include <QByteArrayView>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <string>
 #include <vector>
 
 namespace yz {
@@ -25,20 +25,18 @@ struct ChangeStamp {
     bool operator==(const ChangeStamp &) const = default;
 };
 
-// The columns of every record, in the table's own order, as the full load read them.
-struct MirrorColumns {
-    QList<qint64> ids;
-    QStringList questions;
-    QStringList answers;
-    std::vector<bool> questionNull;
-    std::vector<bool> answerNull;
-    // Initials are kept in one buffer: a million short strings would cost an allocation each.
-    std::u16string initials;
-    std::vector<qsizetype> initialsEnd;
-    std::vector<bool> initialsNull;
+class StatementChannel;
+// Where the bank stands now, seen from the main connection.
+ChangeStamp stampOf(StatementChannel &channel);
 
-    void appendInitials(QByteArrayView utf8, bool isNull);
-    void reserve(qsizetype rows);
+// The searchable columns of every record, in the table's own order. The question column
+// carries the IDs as its values.
+struct MirrorColumns {
+    SharedColumn questions = std::make_shared<TextColumn>();
+    SharedColumn answers = std::make_shared<TextColumn>();
+    SharedColumn initials = std::make_shared<TextColumn>();
+
+    qsizetype rowCount() const { return questions->rowCount(); }
 };
 
 // The whole bank's searchable columns in memory, so a keystroke matches them without a
@@ -46,6 +44,10 @@ struct MirrorColumns {
 // '%' any run, '_' one character, only A-Z and a-z compare without case, no escape
 // character, NULL never matches, and a pattern longer than the connection's limit (in UTF-8
 // bytes) matches nothing, as the store refuses it.
+//
+// Rows are the records in the table's order. A record removed through the main connection
+// keeps its row, marked gone, until the next full load, so row numbers held by the lists
+// stay valid.
 class BankMirror {
 public:
     // Takes the columns of a full load read at `stamp`.
@@ -56,28 +58,72 @@ public:
     bool isLoaded() const { return m_loaded; }
     // True when the mirror was loaded and nothing has changed the bank since.
     bool isFreshAt(const ChangeStamp &now) const { return m_loaded && now.isValid() && now == m_stamp; }
+    const ChangeStamp &stamp() const { return m_stamp; }
     void setStamp(ChangeStamp stamp) { m_stamp = stamp; }
 
     // The stored initials of the records `ids` are now `initials` (already cut to the stored
     // length). Records not named keep theirs. False (and the mirror forgotten) when the stored
     // form of a text cannot be known here.
     bool updateInitials(const QList<qint64> &ids, const QStringList &initials);
+    // The same by row: `rows[i]` now stores `initials[i]`.
+    bool updateInitialsAt(const std::vector<int> &rows, const QStringList &initials);
 
-    // Rows (0-based, ascending) whose column matches '%' + text + '%'.
-    QList<int> match(SearchMode mode, QStringView text) const;
+    // One statement of the main connection changed one record, and `before` / `after` are
+    // the bank's stamps around it. The mirror takes the change and `after` only when it was
+    // current at `before` and nothing but that statement came in between; otherwise it is left
+    // behind, and the next search or load goes to the bank. True when the change was taken.
+    bool recordInserted(qint64 id, const QString &question, const QString &answer, const QString &initials,
+                        const ChangeStamp &before, const ChangeStamp &after);
+    bool recordUpdated(qint64 id, const QString &question, const QString &answer, const QString &initials,
+                       const ChangeStamp &before, const ChangeStamp &after);
+    bool recordRemoved(qint64 id, const ChangeStamp &before, const ChangeStamp &after);
 
-    qsizetype rowCount() const { return m_columns.ids.size(); }
-    qint64 id(qsizetype row) const { return m_columns.ids.at(row); }
-    const QString &question(qsizetype row) const { return m_columns.questions.at(row); }
-    const QString &answer(qsizetype row) const { return m_columns.answers.at(row); }
-    QStringView initials(qsizetype row) const;
-    bool initialsIsNull(qsizetype row) const { return m_columns.initialsNull.at(static_cast<size_t>(row)); }
+    // Rows (ascending) whose column matches '%' + text + '%'. When the text only adds to the
+    // previous search's in the same mode (neither with wildcards) and nothing changed since,
+    // only that search's hits are tried.
+    std::vector<int> match(SearchMode mode, QStringView text) const;
+    // Every record still in the bank, in the table's order.
+    std::vector<int> presentRows() const;
+
+    qsizetype rowCount() const { return m_columns.rowCount(); }
+    qint64 id(qsizetype row) const { return m_columns.questions->value(row); }
+    QString question(qsizetype row) const { return m_columns.questions->text(row); }
+    QString answer(qsizetype row) const { return m_columns.answers->text(row); }
+    QStringView initials(qsizetype row) const { return m_columns.initials->view(row); }
+    bool initialsIsNull(qsizetype row) const { return m_columns.initials->isNull(row); }
+    bool isGone(qsizetype row) const { return m_gone[static_cast<size_t>(row)] != 0; }
+    // The row of a present record, or -1.
+    qsizetype rowOfId(qint64 id) const;
+
+    const SharedColumn &questionColumn() const { return m_columns.questions; }
+    const SharedColumn &answerColumn() const { return m_columns.answers; }
+    const SharedColumn &initialsColumn() const { return m_columns.initials; }
 
 private:
+    bool takesChange(const ChangeStamp &before, const ChangeStamp &after) const;
+    void changed() { ++m_generation; }
+
     MirrorColumns m_columns;
+    std::vector<quint8> m_gone;
     ChangeStamp m_stamp;
     int m_likePatternLimit = 0;
     bool m_loaded = false;
+    // Moves with every change of the columns, so a remembered search is never reused across one.
+    quint64 m_generation = 0;
+
+    struct LastSearch {
+        bool valid = false;
+        SearchMode mode = SearchMode::Question;
+        QString text;
+        quint64 generation = 0;
+        std::vector<int> hits;
+    };
+    mutable LastSearch m_last;
 };
+
+// Rows of `column` (all, or only `within`, ascending) whose text matches the LIKE pattern
+// '%' + text + '%' (text already in the form the bank receives). Large columns are split
+// over two threads.
+std::vector<int> matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within = nullptr);
 
 } // namespace yz

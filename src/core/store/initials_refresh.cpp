@@ -1,7 +1,10 @@
 #include "core/store/initials_refresh.h"
 
 #include "core/store/bank_connection.h"
+#include "core/store/pinyin_initials.h"
 #include "core/store/question_bank.h"
+#include "core/store/result_lists.h"
+#include "core/store/statement_channel.h"
 #include "core/store/sqlite_api.h"
 
 #include <QHash>
@@ -36,7 +39,8 @@ bool storedEquals(sqlite3_stmt *statement, int column, const QString &wanted)
 } // namespace
 
 InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &password,
-                                            const QList<qint64> &ids, const QStringList &initials)
+                                            const QList<qint64> &ids, const QStringList &initials,
+                                            const QStringList *questions)
 {
     InitialsRefreshResult result;
     const sqlite::Connection connection(openBankConnection(file, password, &result.error));
@@ -81,13 +85,16 @@ InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &
     // scan never walks a table that changes under it.
     std::vector<std::pair<qint64, QString>> changes;
     {
-        const sqlite::Statement scan = sqlite::prepare(db, "SELECT ID, 首拼音 FROM 考题信息");
+        const sqlite::Statement scan = sqlite::prepare(db, "SELECT ID, 首拼音, 题目 FROM 考题信息");
         if (!scan)
             return fail(sqlite3_errcode(db));
         while ((rc = sqlite3_step(scan.get())) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(scan.get(), 0);
             const qsizetype row = rowOf(id);
             if (row < 0)
+                continue;
+            // A question changed since the initials were worked out keeps what it has.
+            if (questions && (row >= questions->size() || !storedEquals(scan.get(), 2, questions->at(row))))
                 continue;
             const QString &computed = initials.at(row);
             const QString wanted = QuestionBank::storedInitials(computed);
@@ -120,6 +127,109 @@ InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &
         return fail(rc);
     result.ok = true;
     result.written = static_cast<int>(changes.size());
+    return result;
+}
+
+} // namespace yz
+
+namespace yz {
+
+InitialsSnapshot snapshotForInitials(const ResultListModel &list, const BankMirror &mirror, const ChangeStamp &now)
+{
+    InitialsSnapshot snapshot;
+    snapshot.listGeneration = list.generation();
+    snapshot.keep = list.column();
+    const int rows = list.rowCount();
+    snapshot.questions.reserve(static_cast<size_t>(rows));
+    snapshot.ids.reserve(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        snapshot.questions.push_back(list.view(row));
+        snapshot.ids.push_back(list.value(row));
+    }
+    if (rows > 0 && mirror.isFreshAt(now) && list.column() == mirror.questionColumn()) {
+        snapshot.mirrorRows = list.columnRows();
+        snapshot.keepStored = mirror.initialsColumn();
+        snapshot.stored.reserve(static_cast<size_t>(rows));
+        snapshot.storedNull.reserve(static_cast<size_t>(rows));
+        for (const int row : snapshot.mirrorRows) {
+            snapshot.stored.push_back(snapshot.keepStored->view(row));
+            snapshot.storedNull.push_back(snapshot.keepStored->isNull(row) ? 1 : 0);
+        }
+        snapshot.stamp = now;
+    }
+    return snapshot;
+}
+
+InitialsWork workOutInitials(const InitialsSnapshot &snapshot)
+{
+    InitialsWork work;
+    work.initials = std::make_shared<TextColumn>();
+    work.initials->reserveRows(static_cast<qsizetype>(snapshot.questions.size()));
+    const bool compare = snapshot.stamp.isValid();
+    for (size_t i = 0; i < snapshot.questions.size(); ++i) {
+        const QString computed = pinyinInitials(snapshot.questions[i]);
+        work.initials->append(computed, computed.isNull());
+        if (!compare)
+            continue;
+        // A NULL column differs from empty initials: the pinyin search finds "" but not NULL.
+        const QString wanted = QuestionBank::storedInitials(computed);
+        if (snapshot.storedNull[i] || snapshot.stored[i] != wanted) {
+            work.changedRows.push_back(snapshot.mirrorRows[i]);
+            work.changedIds.append(snapshot.ids[i]);
+            work.changedStored.append(wanted);
+        }
+    }
+    return work;
+}
+
+InitialsRefreshResult storeWorkedOutInitials(StatementChannel &channel, BankMirror &mirror,
+                                             const InitialsSnapshot &snapshot, const InitialsWork &work,
+                                             bool *movedOn)
+{
+    InitialsRefreshResult result;
+    *movedOn = !snapshot.stamp.isValid() || mirror.stamp() != snapshot.stamp;
+    if (*movedOn)
+        return result;
+    if (work.changedRows.empty()) {
+        result.ok = true;
+        return result;
+    }
+    // Under the write lock nobody else can commit: if the bank still stands where the snapshot
+    // saw it, the stored initials are the ones the work compared with.
+    if (!channel.execute(QStringLiteral("BEGIN IMMEDIATE"))) {
+        result.error = channel.lastError();
+        return result;
+    }
+    const ChangeStamp inside = stampOf(channel);
+    if (inside != snapshot.stamp) {
+        channel.execute(QStringLiteral("ROLLBACK"));
+        *movedOn = true;
+        return result;
+    }
+    auto fail = [&](const QString &error) {
+        result.error = error;
+        channel.execute(QStringLiteral("ROLLBACK"));
+        return result;
+    };
+    {
+        RepeatedStatement update(channel, QStringLiteral("UPDATE 考题信息 SET 首拼音 = ? WHERE ID = ?"));
+        if (!update.isValid())
+            return fail(update.lastError());
+        for (qsizetype i = 0; i < work.changedIds.size(); ++i) {
+            if (update.run({work.changedStored.at(i), work.changedIds.at(i)}) != RepeatedStatement::Done)
+                return fail(update.lastError());
+        }
+    }
+    if (!channel.execute(QStringLiteral("COMMIT")))
+        return fail(channel.lastError());
+    result.ok = true;
+    result.written = static_cast<int>(work.changedIds.size());
+    // Only this connection wrote, by one row per statement: the data version read under the
+    // lock still holds, and the mirror learns exactly what was written.
+    const ChangeStamp after{channel.totalChanges(), inside.dataVersion, inside.opening};
+    if (after.totalChanges == inside.totalChanges + result.written &&
+        mirror.updateInitialsAt(work.changedRows, work.changedStored))
+        mirror.setStamp(after);
     return result;
 }
 

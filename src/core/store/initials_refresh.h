@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/store/bank_mirror.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace yz {
 
@@ -12,12 +15,54 @@ struct InitialsRefreshResult {
     QString error;   // why nothing was written; empty on success
 };
 
+class ResultListModel;
+class StatementChannel;
+
 // Brings the stored initials of the listed records up to date. ids[i] is the ID of a record
 // and initials[i] the initials of its question; records are paired by ID, never by position.
 // Only records whose stored 首拼音 differs from the (cut) initials are written, all in one
 // transaction on a connection of its own, so a start on a large, unchanged bank writes
 // nothing. Records the lists do not name are left as they are.
+// With `questions` (row for row with `ids`), a record is written only while it still holds
+// that question, so initials worked out from an older text never overwrite newer ones.
 InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &password,
-                                            const QList<qint64> &ids, const QStringList &initials);
+                                            const QList<qint64> &ids, const QStringList &initials,
+                                            const QStringList *questions = nullptr);
+
+// The question rows of a list when the initials work began, read in place: the views stay
+// valid while `keep` is held, whatever happens to the list or the mirror meanwhile.
+struct InitialsSnapshot {
+    std::vector<QStringView> questions;
+    std::vector<qint64> ids;
+    SharedColumn keep;
+    quint64 listGeneration = 0;
+    // When the list shows the mirror's rows and the mirror matches the bank: those rows, the
+    // stored initials of each and the bank's stamp. Otherwise `stamp` is invalid.
+    std::vector<int> mirrorRows;
+    std::vector<QStringView> stored;
+    std::vector<quint8> storedNull;
+    SharedColumn keepStored;
+    ChangeStamp stamp;
+};
+InitialsSnapshot snapshotForInitials(const ResultListModel &questions, const BankMirror &mirror,
+                                     const ChangeStamp &now);
+
+// The initials of every snapshot row, and for a mirror snapshot the rows whose stored
+// initials differ from them. Reads the snapshot only, so it may run on any thread.
+struct InitialsWork {
+    SharedColumn initials;
+    std::vector<int> changedRows;
+    QList<qint64> changedIds;
+    QStringList changedStored;
+};
+InitialsWork workOutInitials(const InitialsSnapshot &snapshot);
+
+// Writes the differing initials of a mirror snapshot through the main connection, in one
+// transaction, only while the bank still stands where the snapshot saw it; the mirror then
+// learns them and stays current. `movedOn` is set (and nothing written) when the bank or the
+// mirror changed meanwhile.
+InitialsRefreshResult storeWorkedOutInitials(StatementChannel &channel, BankMirror &mirror,
+                                             const InitialsSnapshot &snapshot, const InitialsWork &work,
+                                             bool *movedOn);
 
 } // namespace yz

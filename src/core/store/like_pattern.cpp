@@ -1,6 +1,11 @@
 #include "core/store/like_pattern.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace yz {
 
@@ -85,30 +90,50 @@ qsizetype LikePattern::findLiteral(const Segment &segment, QStringView value, qs
     const char16_t *units = segment.units.data();
     const char16_t *data = reinterpret_cast<const char16_t *>(value.utf16());
     const qsizetype lastStart = value.size() - size;
+    if (lastStart < from)
+        return -1;
+    // Units whose first and last characters fit are found eight at a time; only they are
+    // compared in full. An ASCII letter fits in either case: OR-ing 0x20 maps exactly the
+    // two cases of a letter onto its small form.
     const char16_t first = units[0];
-    const bool firstFolds = isLetter(first);
-    for (qsizetype at = from; at <= lastStart; ++at) {
-        if (firstFolds) {
-            while (at <= lastStart && fold(data[at]) != first)
-                ++at;
-        } else {
-            // The first unit is looked for with the string's own (vectorised) search.
-            const qsizetype found = QStringView(data + at, lastStart - at + 1).indexOf(QChar(first));
-            if (found < 0)
-                return -1;
-            at += found;
-        }
-        if (at > lastStart)
-            return -1;
-        bool equal = true;
+    const char16_t last = units[size - 1];
+    const char16_t firstCase = isLetter(first) ? 0x20 : 0;
+    const char16_t lastCase = isLetter(last) ? 0x20 : 0;
+    auto equalFrom = [&](qsizetype at) {
         if (segment.folds) {
-            for (qsizetype k = 1; k < size && equal; ++k)
-                equal = fold(data[at + k]) == units[k];
-        } else {
-            equal =
-                std::memcmp(data + at + 1, units + 1, static_cast<size_t>(size - 1) * sizeof(char16_t)) == 0;
+            for (qsizetype k = 1; k < size - 1; ++k) {
+                if (fold(data[at + k]) != units[k])
+                    return false;
+            }
+            return true;
         }
-        if (equal)
+        return size <= 2 ||
+               std::memcmp(data + at + 1, units + 1, static_cast<size_t>(size - 2) * sizeof(char16_t)) == 0;
+    };
+    qsizetype at = from;
+#if defined(__SSE2__)
+    const __m128i firstWanted = _mm_set1_epi16(static_cast<short>(first));
+    const __m128i lastWanted = _mm_set1_epi16(static_cast<short>(last));
+    const __m128i firstFold = _mm_set1_epi16(static_cast<short>(firstCase));
+    const __m128i lastFold = _mm_set1_epi16(static_cast<short>(lastCase));
+    for (; at + 8 <= lastStart + 1; at += 8) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
+        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at + size - 1));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(head, firstFold), firstWanted),
+                                           _mm_cmpeq_epi16(_mm_or_si128(tail, lastFold), lastWanted));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both));
+        while (mask != 0) {
+            // Each unit owns two bits of the mask.
+            const int bit = std::countr_zero(mask);
+            const qsizetype candidate = at + (bit >> 1);
+            if (equalFrom(candidate))
+                return candidate + size;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; at <= lastStart; ++at) {
+        if ((data[at] | firstCase) == first && (data[at + size - 1] | lastCase) == last && equalFrom(at))
             return at + size;
     }
     return -1;

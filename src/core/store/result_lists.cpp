@@ -8,15 +8,15 @@ ResultListModel::ResultListModel(QObject *parent) : QAbstractListModel(parent)
 
 int ResultListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_texts.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 QVariant ResultListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_texts.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole) {
-        QString line = m_texts.at(index.row());
+        QString line = text(index.row());
         // A row is one line of the list, whatever the record holds.
         if (line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) {
             line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -26,34 +26,69 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
         return line;
     }
     if (role == Qt::UserRole)
-        return m_values.at(index.row());
+        return value(index.row());
     return {};
 }
 
 QString ResultListModel::text(int row) const
 {
-    return row >= 0 && row < m_texts.size() ? m_texts.at(row) : QString();
+    return row >= 0 && row < rowCount() ? m_column->text(m_rows[static_cast<size_t>(row)]) : QString();
+}
+
+QStringView ResultListModel::view(int row) const
+{
+    return row >= 0 && row < rowCount() ? m_column->view(m_rows[static_cast<size_t>(row)]) : QStringView();
+}
+
+QStringList ResultListModel::texts() const
+{
+    QStringList all;
+    all.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row)
+        all.append(text(row));
+    return all;
 }
 
 qint64 ResultListModel::value(int row) const
 {
-    return row >= 0 && row < m_values.size() ? m_values.at(row) : 0;
+    return row >= 0 && row < rowCount() ? m_column->value(m_rows[static_cast<size_t>(row)]) : 0;
 }
 
 int ResultListModel::rowOfValue(qint64 value) const
 {
-    const qsizetype row = m_values.indexOf(value);
-    return row < 0 ? -1 : int(row);
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (m_column->value(m_rows[row]) == value)
+            return static_cast<int>(row);
+    }
+    return -1;
 }
 
 void ResultListModel::clear()
 {
-    if (m_texts.isEmpty())
+    if (m_rows.empty() && !m_column)
         return;
     beginResetModel();
-    m_texts.clear();
-    m_values.clear();
+    m_column.reset();
+    m_rows = {};
+    m_owned = false;
+    ++m_generation;
     endResetModel();
+}
+
+TextColumn &ResultListModel::ownColumn()
+{
+    if (!m_owned) {
+        // The list showed rows of a column it shares: they are copied into one of its own first.
+        auto own = std::make_shared<TextColumn>();
+        own->reserveRows(static_cast<qsizetype>(m_rows.size()));
+        for (size_t row = 0; row < m_rows.size(); ++row) {
+            own->append(m_column->view(m_rows[row]), m_column->isNull(m_rows[row]), m_column->value(m_rows[row]));
+            m_rows[row] = static_cast<int>(row);
+        }
+        m_column = std::move(own);
+        m_owned = true;
+    }
+    return *m_column;
 }
 
 void ResultListModel::appendRow(const QString &text, qint64 value)
@@ -61,31 +96,71 @@ void ResultListModel::appendRow(const QString &text, qint64 value)
     appendRows(QStringList{text}, QList<qint64>{value});
 }
 
-void ResultListModel::appendRows(QStringList texts, QList<qint64> values)
+void ResultListModel::appendRows(const QStringList &texts, const QList<qint64> &values)
 {
     if (texts.isEmpty())
         return;
-    values.resize(texts.size());
-    const int first = static_cast<int>(m_texts.size());
+    const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
-    if (m_texts.isEmpty()) {
-        // The usual case (a load or a search into emptied lists) takes the batch as it is.
-        m_texts = std::move(texts);
-        m_values = std::move(values);
-    } else {
-        m_texts.append(texts);
-        m_values.append(values);
+    TextColumn &own = ownColumn();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        m_rows.push_back(static_cast<int>(own.rowCount()));
+        own.append(texts.at(i), texts.at(i).isNull(), i < values.size() ? values.at(i) : 0);
     }
+    ++m_generation;
     endInsertRows();
 }
 
-void ResultListModel::setRows(QStringList texts, QList<qint64> values)
+void ResultListModel::setRows(const QStringList &texts, const QList<qint64> &values)
 {
-    values.resize(texts.size());
+    auto own = std::make_shared<TextColumn>();
+    own->reserveRows(texts.size());
+    std::vector<int> rows;
+    rows.reserve(static_cast<size_t>(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        rows.push_back(static_cast<int>(i));
+        own->append(texts.at(i), texts.at(i).isNull(), i < values.size() ? values.at(i) : 0);
+    }
+    show(std::move(own), std::move(rows));
+    m_owned = true;
+}
+
+void ResultListModel::show(SharedColumn column, std::vector<int> rows)
+{
     beginResetModel();
-    m_texts = std::move(texts);
-    m_values = std::move(values);
+    m_column = std::move(column);
+    m_rows = std::move(rows);
+    m_owned = false;
+    ++m_generation;
     endResetModel();
+}
+
+void ResultListModel::appendShown(const SharedColumn &column, const std::vector<int> &rows)
+{
+    if (rows.empty())
+        return;
+    if (m_rows.empty()) {
+        m_column = column;
+        m_owned = false;
+    }
+    if (column != m_column) {
+        // Rows of another column: their texts join the list's own column.
+        const int first = rowCount();
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+        TextColumn &own = ownColumn();
+        for (const int row : rows) {
+            m_rows.push_back(static_cast<int>(own.rowCount()));
+            own.append(column->view(row), column->isNull(row), column->value(row));
+        }
+        ++m_generation;
+        endInsertRows();
+        return;
+    }
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    ++m_generation;
+    endInsertRows();
 }
 
 void ResultLists::clear()

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "core/store/text_column.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QStringList>
+#include <vector>
 
 namespace yz {
 
-// One result list: a text and an integer value per row, nothing else, so a million rows
-// stay cheap. Rows are added in batches, one insert notification per batch.
+// One result list: a text and an integer value per row, nothing else. The rows are row
+// numbers into a column of texts (the in-memory copy of the bank, or a column of the list's
+// own), so a million rows cost four bytes each. Rows are added in batches, one notification
+// per batch.
 class ResultListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -18,20 +23,37 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     QString text(int row) const;
+    QStringView view(int row) const;
     qint64 value(int row) const;
+    // Every row's text as a list of its own (a copy: for short lists).
+    QStringList texts() const;
     // The first row holding `value`, or -1.
     int rowOfValue(qint64 value) const;
-    const QStringList &texts() const { return m_texts; }
 
     void clear();
     void appendRow(const QString &text, qint64 value = 0);
     // Missing values count as 0.
-    void appendRows(QStringList texts, QList<qint64> values = {});
-    void setRows(QStringList texts, QList<qint64> values = {});
+    void appendRows(const QStringList &texts, const QList<qint64> &values = {});
+    void setRows(const QStringList &texts, const QList<qint64> &values = {});
+    // The rows `rows` of `column`, in that order, replace the list.
+    void show(SharedColumn column, std::vector<int> rows);
+    // Rows added at the end from `column`, which must be the column the list shows (or the
+    // list be empty).
+    void appendShown(const SharedColumn &column, const std::vector<int> &rows);
+
+    // Moves whenever the rows change, so work begun on one state of the list can tell.
+    quint64 generation() const { return m_generation; }
+    const SharedColumn &column() const { return m_column; }
+    const std::vector<int> &columnRows() const { return m_rows; }
 
 private:
-    QStringList m_texts;
-    QList<qint64> m_values;
+    // A column of the list's own holding the rows shown now, ready to take more.
+    TextColumn &ownColumn();
+
+    SharedColumn m_column;
+    std::vector<int> m_rows;
+    bool m_owned = false;
+    quint64 m_generation = 0;
 };
 
 // The three lists of the main window, kept row for row.

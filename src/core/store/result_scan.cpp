@@ -12,16 +12,19 @@ ResultScan::ResultScan(StatementChannel &channel, ResultLists &lists) : m_channe
 
 ScanOutcome ResultScan::run()
 {
-    bool fullLoad = false;
     if (!m_open) {
+        // Nothing changed the bank since the copy was read or last told of a change: the copy
+        // lists it exactly as a read would, without reading it.
+        if (m_mirror.isFreshAt(changeStamp()))
+            return listWhole();
         // Taken before the read: a change that slips in between makes the mirror look stale,
         // never fresh.
         m_loadStamp = changeStamp();
         m_records = m_channel.query(QuestionBank::loadStatement());
         m_open = true;
-        fullLoad = true;
+        return scan(true);
     }
-    return scan(fullLoad);
+    return scan(false);
 }
 
 ScanOutcome ResultScan::continueWith(RecordSet records)
@@ -34,76 +37,68 @@ ScanOutcome ResultScan::continueWith(RecordSet records)
 ScanOutcome ResultScan::scan(bool fullLoad)
 {
     // The scan stops at the real end of the records rather than at a repeated or zero ID,
-    // so a record whose ID is 0 is listed like any other.
-    QStringList questions;
-    QStringList answers;
-    QList<qint64> ids;
-    // The full load fills the mirror in the same pass; the lists and the mirror share the
-    // question and answer strings.
-    MirrorColumns mirrored;
+    // so a record whose ID is 0 is listed like any other. Texts go straight from the store's
+    // UTF-8 into the columns; the full load keeps them as the mirror as well.
+    MirrorColumns read;
     const int initialsColumn = fullLoad ? m_records.columnIndex(QStringLiteral("首拼音")) : 0;
+    qint64 lastId = 0;
+    bool complete = true;
     while (m_records.hasRecord()) {
-        const qint64 id = m_records.integer(1);
-        questions.append(m_records.text(2));
-        answers.append(m_records.text(3));
-        ids.append(id);
+        lastId = m_records.integer(1);
+        // On a record, a NULL column reads as a null string and empty text as an empty one.
+        complete = read.questions->appendUtf8(m_records.storedText(2), m_records.isNull(2), lastId) &&
+                   read.answers->appendUtf8(m_records.storedText(3), m_records.isNull(3)) && complete;
         if (fullLoad) {
-            // On a record, a NULL column reads as a null string and empty text as an empty one.
-            mirrored.questionNull.push_back(questions.constLast().isNull());
-            mirrored.answerNull.push_back(answers.constLast().isNull());
             // Before the column is added, a pinyin search finds nothing, as if it were NULL.
             const bool initialsNull = initialsColumn == 0 || m_records.isNull(initialsColumn);
-            mirrored.appendInitials(initialsNull ? QByteArrayView() : m_records.storedText(initialsColumn),
-                                    initialsNull);
+            complete = read.initials->appendUtf8(initialsNull ? QByteArrayView() : m_records.storedText(initialsColumn),
+                                                 initialsNull) &&
+                       complete;
         }
         m_records.moveNext();
     }
-    if (!ids.isEmpty())
-        m_lastId = QString::number(ids.constLast());
+    const qsizetype rows = read.rowCount();
+    if (rows > 0)
+        m_lastId = QString::number(lastId);
     if (fullLoad) {
-        if (m_records.isValid() && m_records.error().isEmpty()) {
-            mirrored.ids = ids;
-            mirrored.questions = questions;
-            mirrored.answers = answers;
-            m_mirror.load(std::move(mirrored), m_loadStamp, m_channel.likePatternLimit());
-        } else {
+        if (complete && m_records.isValid() && m_records.error().isEmpty())
+            m_mirror.load(read, m_loadStamp, m_channel.likePatternLimit());
+        else
             m_mirror.invalidate();
-        }
     }
 
-    ScanOutcome outcome;
-    outcome.appended = static_cast<int>(ids.size());
-    outcome.exhausted = outcome.appended > 0;
-    m_lists.questions.appendRows(std::move(questions), std::move(ids));
-    m_lists.answers.appendRows(std::move(answers));
+    std::vector<int> listed(static_cast<size_t>(rows));
+    for (qsizetype row = 0; row < rows; ++row)
+        listed[static_cast<size_t>(row)] = static_cast<int>(row);
+    m_lists.questions.appendShown(read.questions, listed);
+    m_lists.answers.appendShown(read.answers, listed);
     end();
-    return outcome;
+    return outcomeOf(rows);
 }
 
-ScanOutcome ResultScan::listMirrored(const QList<int> &rows)
+ScanOutcome ResultScan::listWhole()
 {
-    QStringList questions;
-    QStringList answers;
-    QList<qint64> ids;
-    questions.reserve(rows.size());
-    answers.reserve(rows.size());
-    ids.reserve(rows.size());
-    for (const int row : rows) {
-        questions.append(m_mirror.question(row));
-        answers.append(m_mirror.answer(row));
-        ids.append(m_mirror.id(row));
-    }
+    return listMirrored(m_mirror.presentRows());
+}
+
+ScanOutcome ResultScan::listMirrored(const std::vector<int> &rows)
+{
+    m_lists.questions.appendShown(m_mirror.questionColumn(), rows);
+    m_lists.answers.appendShown(m_mirror.answerColumn(), rows);
+    return outcomeOf(static_cast<qsizetype>(rows.size()));
+}
+
+ScanOutcome ResultScan::outcomeOf(qsizetype appended)
+{
     ScanOutcome outcome;
-    outcome.appended = static_cast<int>(ids.size());
+    outcome.appended = static_cast<int>(appended);
     outcome.exhausted = outcome.appended > 0;
-    m_lists.questions.appendRows(std::move(questions), std::move(ids));
-    m_lists.answers.appendRows(std::move(answers));
     return outcome;
 }
 
 ChangeStamp ResultScan::changeStamp() const
 {
-    return ChangeStamp{m_channel.totalChanges(), m_channel.dataVersion(), m_channel.opening()};
+    return stampOf(m_channel);
 }
 
 void ResultScan::end()

@@ -24,13 +24,14 @@ class ResultScan {
 public:
     ResultScan(StatementChannel &channel, ResultLists &lists);
 
-    // With no scan open this is the load: every record in natural order.
+    // With no scan open this is the load: every record in natural order, from the mirror when
+    // nothing changed the bank since it was read.
     ScanOutcome run();
     // The search hands over its own record set, already on its first record.
     ScanOutcome continueWith(RecordSet records);
     // The same for a search answered by the mirror: its rows, in order, appended as the
     // records they stand for.
-    ScanOutcome listMirrored(const QList<int> &rows);
+    ScanOutcome listMirrored(const std::vector<int> &rows);
 
     bool isOpen() const { return m_open; }
     // The ID read at the previous step; empty when no scan is open.
@@ -42,8 +43,13 @@ public:
     // Where the bank stands now, to compare with the mirror's stamp.
     ChangeStamp changeStamp() const;
 
+    StatementChannel &channel() { return m_channel; }
+
 private:
     ScanOutcome scan(bool fullLoad);
+    // Every present record of the mirror, as a full load would list them.
+    ScanOutcome listWhole();
+    static ScanOutcome outcomeOf(qsizetype appended);
     void end();
 
     StatementChannel &m_channel;

@@ -20,14 +20,14 @@ const Labels &labels()
     return instance;
 }
 
-void appendLine(QByteArray *out, const QByteArray &label, const QString &text)
+void appendLine(QByteArray *out, const QByteArray &label, QStringView text)
 {
     out->append(label);
     out->append(gbk::encodeKeepingAll(text));
     out->append("\r\n");
 }
 
-void appendBlock(QByteArray *out, const QString &question, const QString &answer, const QString &initials)
+void appendBlock(QByteArray *out, QStringView question, QStringView answer, QStringView initials)
 {
     appendLine(out, labels().question, question);
     appendLine(out, labels().answer, answer);
@@ -50,6 +50,14 @@ QByteArray exportBlock(const QString &question, const QString &answer, const QSt
 bool writeExport(const QString &path, const QStringList &questions, const QStringList &answers,
                  const QStringList &initials, QString *error)
 {
+    const auto at = [](const QStringList &texts) {
+        return [&texts](qsizetype row) { return row < texts.size() ? QStringView(texts.at(row)) : QStringView(); };
+    };
+    return writeExport(path, ExportRows{questions.size(), at(questions), at(answers), at(initials)}, error);
+}
+
+bool writeExport(const QString &path, const ExportRows &rows, QString *error)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
@@ -66,8 +74,8 @@ bool writeExport(const QString &path, const QStringList &questions, const QStrin
     };
     QByteArray piece;
     piece.reserve(PieceSize + PieceSize / 4);
-    for (qsizetype row = 0; row < questions.size(); ++row) {
-        appendBlock(&piece, questions.at(row), answers.value(row), initials.value(row));
+    for (qsizetype row = 0; row < rows.count; ++row) {
+        appendBlock(&piece, rows.question(row), rows.answer(row), rows.initials(row));
         if (piece.size() >= PieceSize) {
             if (!put(piece))
                 return false;

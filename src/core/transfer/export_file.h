@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 
 namespace yz {
 
@@ -16,5 +18,15 @@ QByteArray exportBlock(const QString &question, const QString &answer, const QSt
 // and `initials` run row for row with `questions`. False with *error saying why.
 bool writeExport(const QString &path, const QStringList &questions, const QStringList &answers,
                  const QStringList &initials, QString *error);
+
+// The same for rows read one at a time: each function gives a row's text (empty past the
+// end of what it holds), so the lists need no copy of their texts.
+struct ExportRows {
+    qsizetype count = 0;
+    std::function<QStringView(qsizetype)> question;
+    std::function<QStringView(qsizetype)> answer;
+    std::function<QStringView(qsizetype)> initials;
+};
+bool writeExport(const QString &path, const ExportRows &rows, QString *error);
 
 } // namespace yz

@@ -65,7 +65,7 @@ Program::Program(Services s)
     initialsList =
         std::make_unique<InitialsList>(lists, scan, *browser, InitialsList::BankFile{bankFile, password});
     QObject::connect(&window, &MainWindow::firstActivated, &window,
-                     [this] { initialsList->refreshInitials(); });
+                     [this] { initialsList->refreshInBackground(); });
 
     editing = std::make_unique<EditActions>(editControls(window), commands,
                                             EditServices{*services.dialogs, *services.clipboard, 外部数据库1,

@@ -1,55 +1,129 @@
 #include "gui/search/initials_list.h"
 
-#include "core/store/pinyin_initials.h"
-#include "core/store/question_bank.h"
 #include "core/store/result_lists.h"
 #include "core/store/result_scan.h"
 #include "gui/search/record_browser.h"
 
+#include <memory>
+
 namespace yz {
+
+namespace {
+
+std::vector<int> firstRows(qsizetype count)
+{
+    std::vector<int> rows(static_cast<size_t>(count));
+    for (size_t row = 0; row < rows.size(); ++row)
+        rows[row] = static_cast<int>(row);
+    return rows;
+}
+
+} // namespace
 
 InitialsList::InitialsList(ResultLists &lists, ResultScan &scan, RecordBrowser &browser, BankFile bank)
     : m_lists(lists), m_scan(scan), m_browser(browser), m_bank(std::move(bank))
 {
 }
 
+InitialsList::~InitialsList()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
 void InitialsList::buildInitialsList()
 {
-    const QStringList &questions = m_lists.questions.texts();
-    QStringList initials;
-    initials.reserve(questions.size());
-    for (const QString &question : questions)
-        initials.append(pinyinInitials(QStringView(question)));
-    m_lists.initials.setRows(std::move(initials));
+    const InitialsSnapshot snapshot = snapshotForInitials(m_lists.questions, BankMirror(), ChangeStamp());
+    showWorkedOut(snapshot, workOutInitials(snapshot));
+}
+
+void InitialsList::showWorkedOut(const InitialsSnapshot &snapshot, const InitialsWork &work)
+{
+    if (m_lists.questions.generation() != snapshot.listGeneration)
+        return;
+    m_lists.initials.show(work.initials, firstRows(work.initials->rowCount()));
     m_browser.selectRow(m_browser.selectedRow());
+}
+
+InitialsRefreshResult InitialsList::refreshOnOwnConnection(const BankFile &bank, const QString &password,
+                                                           const InitialsSnapshot &snapshot,
+                                                           const InitialsWork &work)
+{
+    QList<qint64> ids;
+    QStringList initials;
+    QStringList questions;
+    ids.reserve(static_cast<qsizetype>(snapshot.ids.size()));
+    initials.reserve(ids.capacity());
+    questions.reserve(ids.capacity());
+    for (size_t i = 0; i < snapshot.ids.size(); ++i) {
+        ids.append(snapshot.ids[i]);
+        initials.append(work.initials->text(static_cast<qsizetype>(i)));
+        questions.append(snapshot.questions[i].toString());
+    }
+    // The write on another connection looks to the mirror like a change it was not told of,
+    // so searches go to the bank until the next full load: nothing here pretends otherwise.
+    return refreshStoredInitials(bank.file, password, ids, initials, &questions);
 }
 
 InitialsRefreshResult InitialsList::refreshInitials()
 {
-    buildInitialsList();
-    const ResultListModel &questions = m_lists.questions;
-    QList<qint64> ids;
-    ids.reserve(questions.rowCount());
-    for (int row = 0; row < questions.rowCount(); ++row)
-        ids.append(questions.value(row));
-    const QStringList &initials = m_lists.initials.texts();
-    ResultScan &scan = m_scan;
-    const bool mirrorWasFresh = scan.mirror().isFreshAt(scan.changeStamp());
-    const InitialsRefreshResult result = refreshStoredInitials(m_bank.file, m_bank.password(), ids, initials);
-    // The refresh writes on a connection of its own, which the mirror would take for a change
-    // it was not told of: it learns the written initials here and takes the new stamp.
-    // With nothing written the mirror already holds what the bank holds.
-    if (mirrorWasFresh && result.ok && result.written == 0) {
-        scan.mirror().setStamp(scan.changeStamp());
-    } else if (mirrorWasFresh && result.ok) {
-        QStringList stored;
-        stored.reserve(initials.size());
-        for (const QString &text : initials)
-            stored.append(QuestionBank::storedInitials(text));
-        if (scan.mirror().updateInitials(ids, stored))
-            scan.mirror().setStamp(scan.changeStamp());
+    const InitialsSnapshot snapshot =
+        snapshotForInitials(m_lists.questions, m_scan.mirror(), m_scan.changeStamp());
+    const InitialsWork work = workOutInitials(snapshot);
+    showWorkedOut(snapshot, work);
+    bool movedOn = true;
+    if (snapshot.stamp.isValid()) {
+        const InitialsRefreshResult stored =
+            storeWorkedOutInitials(m_scan.channel(), m_scan.mirror(), snapshot, work, &movedOn);
+        if (!movedOn)
+            return stored;
     }
-    return result;
+    return refreshOnOwnConnection(m_bank, m_bank.password(), snapshot, work);
+}
+
+void InitialsList::refreshInBackground(std::function<void(const InitialsRefreshResult &)> done)
+{
+    if (m_worker.joinable())
+        return;
+    m_done = std::move(done);
+    auto snapshot = std::make_shared<const InitialsSnapshot>(
+        snapshotForInitials(m_lists.questions, m_scan.mirror(), m_scan.changeStamp()));
+    const QString password = m_bank.password();
+    m_worker = std::thread([this, snapshot, password, bank = m_bank] {
+        auto work = std::make_shared<const InitialsWork>(workOutInitials(*snapshot));
+        // Without a current mirror the whole refresh stays on this thread, as it needs no
+        // part of the window.
+        std::shared_ptr<const InitialsRefreshResult> own;
+        if (!snapshot->stamp.isValid())
+            own = std::make_shared<const InitialsRefreshResult>(
+                refreshOnOwnConnection(bank, password, *snapshot, *work));
+        QMetaObject::invokeMethod(
+            &m_receiver,
+            [this, snapshot, work, own, password] {
+                finishInBackground();
+                showWorkedOut(*snapshot, *work);
+                InitialsRefreshResult result;
+                bool movedOn = true;
+                if (own) {
+                    result = *own;
+                } else {
+                    // The few differing records go through the main connection, so the mirror
+                    // learns them; had anything changed meanwhile, the own connection does it.
+                    result = storeWorkedOutInitials(m_scan.channel(), m_scan.mirror(), *snapshot, *work, &movedOn);
+                    if (movedOn)
+                        result = refreshOnOwnConnection(m_bank, password, *snapshot, *work);
+                }
+                if (m_done)
+                    std::exchange(m_done, {})(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void InitialsList::finishInBackground()
+{
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 } // namespace yz

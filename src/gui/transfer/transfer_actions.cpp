@@ -203,7 +203,12 @@ void TransferActions::exportListed()
         return;
     const ResultLists &lists = m_services.lists;
     QString error;
-    if (!writeExport(path, lists.questions.texts(), lists.answers.texts(), lists.initials.texts(), &error)) {
+    const auto rowsOf = [](const ResultListModel &list) {
+        return [&list](qsizetype row) { return list.view(static_cast<int>(row)); };
+    };
+    const ExportRows rows{lists.questions.rowCount(), rowsOf(lists.questions), rowsOf(lists.answers),
+                          rowsOf(lists.initials)};
+    if (!writeExport(path, rows, &error)) {
         m_services.dialogs.inform(QStringLiteral("导出失败："),
                                   QStringLiteral("题库没有导出，文件无法写入：") + QDir::toNativeSeparators(path) +
                                       QStringLiteral("\r\n") + error,

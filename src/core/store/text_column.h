@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <memory>
+#include <vector>
+
+namespace yz {
+
+// The texts of many rows, each with an optional integer value (a record's ID), kept in a few
+// large blocks of UTF-16 instead of one string object per row: a million rows cost a few
+// dozen allocations. A text, once written, never moves and is never overwritten while the
+// column lives (a changed row gets its new text written anew), so views of rows stay valid
+// for whoever holds the column, on any thread, while rows are added or changed.
+class TextColumn {
+public:
+    TextColumn() = default;
+    TextColumn(const TextColumn &) = delete;
+    TextColumn &operator=(const TextColumn &) = delete;
+
+    qsizetype rowCount() const { return static_cast<qsizetype>(m_begin.size()); }
+    QStringView view(qsizetype row) const
+    {
+        return QStringView(m_begin[static_cast<size_t>(row)], m_size[static_cast<size_t>(row)]);
+    }
+    bool isNull(qsizetype row) const { return m_null[static_cast<size_t>(row)] != 0; }
+    // A NULL column reads as a null string, as it does from a record.
+    QString text(qsizetype row) const { return isNull(row) ? QString() : view(row).toString(); }
+    qint64 value(qsizetype row) const
+    {
+        return static_cast<size_t>(row) < m_values.size() ? m_values[static_cast<size_t>(row)] : 0;
+    }
+    // The place of a row's text and its length, for readers that copy the layout.
+    const std::vector<const char16_t *> &begins() const { return m_begin; }
+    const std::vector<quint32> &sizes() const { return m_size; }
+    const std::vector<quint8> &nulls() const { return m_null; }
+
+    // False when the text cannot be held (longer than 4 GiB units).
+    bool append(QStringView text, bool isNull, qint64 value = 0);
+    // The same from UTF-8 as the store hands it over, decoded as QString::fromUtf8 does.
+    bool appendUtf8(QByteArrayView utf8, bool isNull, qint64 value = 0);
+    bool replace(qsizetype row, QStringView text, bool isNull);
+    void setValue(qsizetype row, qint64 value);
+    void reserveRows(qsizetype rows);
+
+private:
+    // Room for `units` more units at the end of the last block, in a new block if needed.
+    char16_t *room(size_t units);
+    void pushRow(const char16_t *begin, size_t size, bool isNull, qint64 value);
+
+    struct Block {
+        std::unique_ptr<char16_t[]> data;
+        size_t used = 0;
+        size_t capacity = 0;
+    };
+    std::vector<Block> m_blocks;
+    std::vector<const char16_t *> m_begin;
+    std::vector<quint32> m_size;
+    std::vector<quint8> m_null;
+    std::vector<qint64> m_values;
+    bool m_hasValues = false;
+};
+
+using SharedColumn = std::shared_ptr<TextColumn>;
+
+} // namespace yz
