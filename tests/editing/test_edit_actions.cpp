@@ -2,7 +2,9 @@
 // label clicks and the message boxes in between, checked against what the bank really holds.
 
 #include "core/store/pinyin_initials.h"
+#include "core/store/result_scan.h"
 #include "editing_fixture.h"
+#include "search/bank_hits.h"
 #include "gui/editing/edit_actions.h"
 #include "gui/search/record_browser.h"
 #include "gui/widgets/clickable_label.h"
@@ -118,6 +120,7 @@ private slots:
     void placeholderNeverStored();
     void modifyKeepsOrDropsPicture();
     void newQuestionFoundByInitials();
+    void editsListAsAFullReadWould();
 };
 
 // Every action's boxes, in order, for its main situations.
@@ -682,6 +685,85 @@ void TestEditActions::newQuestionFoundByInitials()
     QTest::keyClicks(p.window.编辑框_查询, QStringLiteral("hhdq"));
     EditingFixture::settle();
     QCOMPARE(p.lists.questions.texts(), QStringList{QStringLiteral("黄河大桥")});
+}
+
+namespace {
+
+// Every record as a full read of the bank lists it.
+QList<bank_hits::Hit> wholeBank(Program &p)
+{
+    QList<bank_hits::Hit> hits;
+    for (RecordSet r = p.外部数据库1.query(QStringLiteral("select * from 考题信息")); r.hasRecord(); r.moveNext())
+        hits.append({r.integer(1), r.text(2), r.text(3)});
+    return hits;
+}
+
+QList<bank_hits::Hit> mirrored(Program &p, SearchMode mode, const QString &text)
+{
+    QList<bank_hits::Hit> hits;
+    const BankMirror &mirror = p.scan.mirror();
+    for (const int row : mirror.match(mode, text))
+        hits.append({mirror.id(row), mirror.question(row), mirror.answer(row)});
+    return hits;
+}
+
+} // namespace
+
+// After each edit the lists come from the in-memory copy, not from a read: they and every
+// search must be exactly what a full read and the bank's own LIKE give.
+void TestEditActions::editsListAsAFullReadWould()
+{
+    EditingFixture f;
+    QVERIFY(f.makeBank(ThreeRows));
+    Program &p = f.start();
+    const auto check = [&](const char *step, bool fromMemory) {
+        QVERIFY2(p.scan.mirror().isFreshAt(p.scan.changeStamp()) == fromMemory, step);
+        QVERIFY2(bank_hits::listed(p) == wholeBank(p), step);
+        QCOMPARE(p.window.标签2->text(), countLabel(static_cast<int>(wholeBank(p).size())));
+        for (const SearchMode mode : {SearchMode::Question, SearchMode::Pinyin, SearchMode::AnswersOnly}) {
+            for (const QString &text : {QString(), QStringLiteral("新"), QStringLiteral("x"), QStringLiteral("_")})
+                QVERIFY2(mirrored(p, mode, text) == bank_hits::inBank(p, mode, text), step);
+        }
+    };
+    const auto add = [&](const QString &question, const QString &answer) {
+        p.window.编辑框_题目->setText(question);
+        p.window.编辑框_答案->setText(answer);
+        f.dialogs.answers = answers(QStringLiteral("Y"));
+        p.window.按钮_添加信息->click();
+    };
+    const auto pick = [&](int row) {
+        f.clickQuestionRow(row == 0 ? 1 : 0);
+        f.clickQuestionRow(row);
+    };
+
+    add(QStringLiteral("新题 X"), QStringLiteral("新答"));
+    check("add", true);
+
+    pick(1);
+    p.window.编辑框_题目->setText(QStringLiteral("改过的新题x😀"));
+    p.window.编辑框_答案->setText(QString());
+    f.dialogs.answers = answers(QStringLiteral("Y"));
+    p.window.按钮_修改信息->click();
+    check("modify, answer emptied", true);
+
+    // The last record goes, then a new one comes: its key is above every key there ever was.
+    pick(p.lists.questions.rowCount() - 1);
+    f.dialogs.answers = answers(QStringLiteral("Y"));
+    p.window.按钮_删除->click();
+    check("delete the last", true);
+    add(QStringLiteral("又一新题"), QStringLiteral("x"));
+    check("add after a delete", true);
+
+    pick(0);
+    f.dialogs.answers = answers(QStringLiteral("Y"));
+    p.window.按钮_删除->click();
+    check("delete the first", true);
+
+    // Another connection writes: the copy cannot know what, so the next edit lists from a read.
+    QVERIFY(f.bank.execute(QStringLiteral("insert into 考题信息 (题目, 答案) values ('别处的新题', 'x')")));
+    add(QStringLiteral("第五题"), QStringLiteral("新"));
+    check("add after another connection wrote", true);
+    QCOMPARE(p.lists.questions.text(p.lists.questions.rowCount() - 2), QStringLiteral("别处的新题"));
 }
 
 QTEST_MAIN(TestEditActions)

@@ -5,6 +5,7 @@
 
 namespace yz {
 
+class BankMirror;
 class StatementChannel;
 
 // The three changes the editing windows make to the bank. Every text and the picture go in
@@ -15,17 +16,20 @@ namespace QuestionEdits {
 
 QString initialsOf(const QString &question);
 
+// Each change is also told to `mirror` when one is given, so it stays current without
+// reading the bank again (it is left behind when anything else changed the bank meanwhile).
+
 // A new record; the bank assigns its ID. True when the record was stored.
 bool insert(StatementChannel &channel, const QString &question, const QString &answer,
-            const QByteArray &picture);
+            const QByteArray &picture, BankMirror *mirror = nullptr);
 
 // Rewrites question, answer, picture and initials of one record. True only when a record
 // with that ID was there and was changed.
 bool update(StatementChannel &channel, qint64 id, const QString &question, const QString &answer,
-            const QByteArray &picture);
+            const QByteArray &picture, BankMirror *mirror = nullptr);
 
 // True only when a record with that ID was there and is gone.
-bool remove(StatementChannel &channel, qint64 id);
+bool remove(StatementChannel &channel, qint64 id, BankMirror *mirror = nullptr);
 
 } // namespace QuestionEdits
 

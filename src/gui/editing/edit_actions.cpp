@@ -4,6 +4,7 @@
 #include "core/platform/dialogs.h"
 #include "core/platform/files.h"
 #include "core/store/question_edits.h"
+#include "core/store/result_scan.h"
 #include "core/store/result_lists.h"
 #include "gui/commands/commands.h"
 #include "gui/editing/entry_window.h"
@@ -72,7 +73,7 @@ void EditActions::add()
         return;
 
     const QByteArray picture = w.图片框1->pictureBytes();
-    const bool stored = storeNewQuestion(m_services.bank, dialogs, question, answer, picture);
+    const bool stored = storeNewQuestion(m_services.bank, dialogs, question, answer, picture, &mirror());
 
     w.编辑框_题目->clear();
     w.编辑框_答案->clear();
@@ -107,7 +108,8 @@ void EditActions::modify()
 
     const qint64 id = m_services.lists.questions.value(row);
     const QByteArray picture = w.图片框1->pictureBytes();
-    const bool stored = QuestionEdits::update(m_services.bank, id, question, answer, pictureToStore(picture));
+    const bool stored =
+        QuestionEdits::update(m_services.bank, id, question, answer, pictureToStore(picture), &mirror());
     if (stored)
         dialogs.inform(QStringLiteral("提示"), QStringLiteral("恭喜你：数据修改成功！"),
                        MessageIcon::Information);
@@ -142,7 +144,7 @@ void EditActions::remove()
                              w.编辑框_答案->text() +
                              QStringLiteral("\r\n\r\n注意了，如果删除将不可恢复数据！请谨慎操作。");
         if (dialogs.askYesNo(QStringLiteral("严重警告！"), text, MessageIcon::Exclamation)) {
-            if (QuestionEdits::remove(m_services.bank, id))
+            if (QuestionEdits::remove(m_services.bank, id, &mirror()))
                 dialogs.inform(
                     QStringLiteral("终于删除了"),
                     QStringLiteral("哇哈哈~刚才的数据已经删除成功，后悔不？你现在后悔也来不及了！"));
@@ -223,6 +225,11 @@ void EditActions::listAfterEntry(bool stored)
     // or a modify would write it over an unrelated record.
     m_services.browser.selectRow(stored ? m_services.lists.questions.rowCount() - 1 : -1);
     m_services.results.updateCountLabel();
+}
+
+BankMirror &EditActions::mirror()
+{
+    return m_services.results.scan().mirror();
 }
 
 void EditActions::relist()

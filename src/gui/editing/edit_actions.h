@@ -11,6 +11,8 @@ class QWidget;
 
 namespace yz {
 
+class BankMirror;
+
 class ClickableLabel;
 class Clipboard;
 class Commands;
@@ -78,6 +80,8 @@ public:
 private:
     void connectControls(Commands &commands);
     // Empties the two lists and lists the whole bank again.
+    // The in-memory copy each edit is told of, so the lists afterwards come from memory.
+    BankMirror &mirror();
     void relist();
     // After an entry: the whole bank listed again, the new record selected (none after a
     // refusal) and counted.

@@ -52,9 +52,9 @@ bool confirmNewQuestion(Dialogs &dialogs, const QString &question, const QString
 }
 
 bool storeNewQuestion(StatementChannel &bank, Dialogs &dialogs, const QString &question,
-                      const QString &answer, const QByteArray &shownPicture)
+                      const QString &answer, const QByteArray &shownPicture, BankMirror *mirror)
 {
-    if (QuestionEdits::insert(bank, question, answer, pictureToStore(shownPicture)))
+    if (QuestionEdits::insert(bank, question, answer, pictureToStore(shownPicture), mirror))
         return true;
     dialogs.inform(QStringLiteral("添加失败："), QStringLiteral("这条题目没有存入数据库，请稍后再试。"),
                    MessageIcon::Stop);

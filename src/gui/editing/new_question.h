@@ -8,6 +8,7 @@ class QWidget;
 namespace yz {
 
 class Dialogs;
+class BankMirror;
 class StatementChannel;
 
 // The steps a new question goes through in both windows that add one: the main window and
@@ -27,6 +28,6 @@ bool confirmNewQuestion(Dialogs &dialogs, const QString &question, const QString
 // Stores the question with the picture shown beside it (never the placeholder). A record
 // the bank refuses is reported; true when it was stored.
 bool storeNewQuestion(StatementChannel &bank, Dialogs &dialogs, const QString &question,
-                      const QString &answer, const QByteArray &shownPicture);
+                      const QString &answer, const QByteArray &shownPicture, BankMirror *mirror = nullptr);
 
 } // namespace yz

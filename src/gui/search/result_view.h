@@ -30,6 +30,8 @@ public:
     void updateCountLabel();
     void showPlaceholderPicture();
 
+    ResultScan &scan() { return m_scan; }
+
 private:
     ScanOutcome afterScan(ScanOutcome outcome);
 
