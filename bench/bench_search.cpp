@@ -655,21 +655,16 @@ qint64 bankTextBytes(Program &p)
 void printMemory(const ProcessMemory &memory, qint64 textBytes)
 {
     printTitle("memory after this size (read the peak per size in a run of its own)");
-    const std::vector<int> widths{11, 11, 14, 26};
-    printRow(widths, {QStringLiteral("VmHWM MiB"), QStringLiteral("VmRSS MiB"), QStringLiteral("text MB"),
+    const std::vector<int> widths{10, 10, 12, 26};
+    printRow(widths, {QStringLiteral("VmHWM KiB"), QStringLiteral("VmRSS KiB"), QStringLiteral("text bytes"),
                       QStringLiteral("(peak - baseline) / text")});
-    const auto mib = [](qint64 kib) {
-        return kib < 0 ? QStringLiteral("-") : QString::number(kib / 1024.0, 'f', 1);
-    };
+    const auto number = [](qint64 value) { return value < 0 ? QStringLiteral("-") : QString::number(value); };
     QString perByte = QStringLiteral("no --baseline-kib");
     if (g_baselineKiB >= 0 && textBytes > 0 && memory.peakKiB >= 0)
         perByte = QString::number(static_cast<double>(memory.peakKiB - g_baselineKiB) * 1024 /
                                       static_cast<double>(textBytes),
                                   'f', 2);
-    printRow(widths, {mib(memory.peakKiB), mib(memory.residentKiB),
-                      textBytes < 0 ? QStringLiteral("-")
-                                    : QString::number(static_cast<double>(textBytes) / 1e6, 'f', 1),
-                      perByte});
+    printRow(widths, {number(memory.peakKiB), number(memory.residentKiB), number(textBytes), perByte});
 }
 
 // ---- one bank size ----
