@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks, then either builds the program folder and
-# starts the program on the bundled sample bank ("run"), or builds everything and runs every
-# test ("test").
+# starts the program on the bundled sample bank ("run"), builds everything and runs every
+# test ("test"), or builds the benchmarks and runs nothing ("bench").
 set -euo pipefail
 
 mode=${1:-}
-if [[ "$mode" != run && "$mode" != test ]]; then
-  echo "usage: $0 run|test" >&2
+if [[ "$mode" != run && "$mode" != test && "$mode" != bench ]]; then
+  echo "usage: $0 run|test|bench" >&2
   exit 2
 fi
 
@@ -22,6 +22,10 @@ packages=(
   xvfb xauth imagemagick fonts-noto-cjk
   python3-xlwt
 )
+# The search benchmark times ripgrep beside the program; nothing else needs it.
+if [[ "$mode" == bench ]]; then
+  packages+=(ripgrep)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -40,6 +44,12 @@ if [[ "$mode" == test ]]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_WERROR=ON -DYZ_BUILD_BENCH=ON
   cmake --build "$build" -j "$jobs"
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
+elif [[ "$mode" == bench ]]; then
+  build=build
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_BUILD_BENCH=ON
+  cmake --build "$build" -j "$jobs" --target bench_search bench_pinyin bench_transfer
+  echo "built; run the search benchmark with:"
+  echo "  QT_QPA_PLATFORM=offscreen $build/bench/bench_search --sizes 10000,100000,1000000"
 else
   build=build
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
