@@ -9,7 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QStringListModel>

@@ -11,7 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>

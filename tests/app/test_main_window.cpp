@@ -11,9 +11,10 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -39,7 +40,7 @@ QString kindOf(const QWidget *w)
         return QStringLiteral("multi-line text box");
     if (qobject_cast<const QLineEdit *>(w))
         return QStringLiteral("text box");
-    if (qobject_cast<const QListView *>(w))
+    if (qobject_cast<const ResultListView *>(w))
         return QStringLiteral("list box");
     if (qobject_cast<const QCheckBox *>(w))
         return QStringLiteral("check box");
@@ -573,7 +574,7 @@ void TestMainWindow::popups()
     QVERIFY(control);
     const QPoint local(10, 10);
     QPoint pointer = control->mapToGlobal(local);
-    if (auto *list = qobject_cast<QListView *>(control)) {
+    if (auto *list = qobject_cast<ResultListView *>(control)) {
         // The platform sends a context-menu event for the right button over a list.
         pointer = list->viewport()->mapToGlobal(local);
         QContextMenuEvent event(QContextMenuEvent::Mouse, local, pointer);
@@ -589,7 +590,7 @@ void TestMainWindow::popups()
     expected->close();
 
     // A left press opens nothing.
-    if (!qobject_cast<QListView *>(control)) {
+    if (!qobject_cast<ResultListView *>(control)) {
         QTest::mousePress(control, Qt::LeftButton, {}, local);
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
@@ -646,8 +647,11 @@ void TestMainWindow::designedLook()
     QVERIFY(QFontInfo(w.列表框1->font()).family().contains(u"CJK"_qs) ||
             QFontInfo(w.列表框1->font()).family() == u"宋体"_qs);
 
-    QVERIFY(w.列表框1->uniformItemSizes());
-    QVERIFY(w.列表框2->uniformItemSizes());
+    // Rows of one height that follows the font, so any number of them is laid out at once.
+    for (ResultListView *list : {w.列表框1, w.列表框2}) {
+        QCOMPARE(list->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        QVERIFY(list->verticalHeader()->defaultSectionSize() >= QFontMetrics(list->font()).height());
+    }
     QVERIFY(!w.超文本浏览框2->toHtml().isEmpty());
     QVERIFY(w.超文本浏览框2->toPlainText().contains(u"砚舟-题澜"_qs));
 }

@@ -9,7 +9,7 @@
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QTest>
 #include <memory>
 
@@ -41,7 +41,7 @@ struct EditingFixture : yz::test::ProgramFixture {
     // Selects a row of the question list the way the user does: with the mouse.
     void clickQuestionRow(int row) const
     {
-        QListView *list = program->window.列表框1;
+        yz::ResultListView *list = program->window.列表框1;
         const QRect place = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
     }

@@ -9,7 +9,7 @@
 #include "support/program_fixture.h"
 
 #include <QAction>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>

@@ -15,7 +15,7 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 

@@ -15,7 +15,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -32,12 +32,12 @@ QList<SearchFixture::Row> fiveRows()
     return rows;
 }
 
-QPoint rowCentre(QListView *view, int row)
+QPoint rowCentre(ResultListView *view, int row)
 {
     return view->visualRect(view->model()->index(row, 0)).center();
 }
 
-int selectedIn(QListView *view)
+int selectedIn(ResultListView *view)
 {
     const QModelIndexList rows = view->selectionModel()->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.constFirst().row();
@@ -103,7 +103,7 @@ void TestRecordBrowser::userSelectionInEachList()
     QVERIFY(f.makeBank(fiveRows()));
     Program &p = f.start();
     MainWindow &w = p.window;
-    QListView *view = list == 1 ? w.列表框1 : w.列表框2;
+    ResultListView *view = list == 1 ? w.列表框1 : w.列表框2;
     if (byKeyboard) {
         // Row 1 first (by mouse), then one row down with the arrow key.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(view, 1));

@@ -14,7 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QPushButton>
 #include <QTest>
 
@@ -117,7 +117,7 @@ private slots:
         p.voice->setTranslation(false);
         p.window.编辑框1->setText(u"old translation"_qs);
         // A double click: the press and release of the first click, then the second press.
-        QListView *list = p.window.列表框1;
+        ResultListView *list = p.window.列表框1;
         m_f->clickQuestionRow(0);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                            list->visualRect(list->model()->index(0, 0)).center());

@@ -62,7 +62,10 @@ sqlite3 *openBankConnection(const QString &file, const QString &password, QStrin
 
     sqlite3 *opened = nullptr;
     // No SQLITE_OPEN_CREATE: a missing or vanished file must never come back as an empty one.
-    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection is only ever used by one thread at a time, so it needs no lock of its own
+    // around every call: reading a million rows makes tens of millions of them.
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &opened,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite::Connection db(opened);
     if (rc != SQLITE_OK) {
         *cause = QStringLiteral("无法打开题库文件：") + sqlite::message(db.get(), rc);

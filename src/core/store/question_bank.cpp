@@ -56,6 +56,11 @@ QString loadStatement()
     return QStringLiteral("select * from [考题信息] ");
 }
 
+QString listedColumnsStatement()
+{
+    return QStringLiteral("select ID, 题目, 答案, 首拼音 from [考题信息]");
+}
+
 QString upgradeStatement()
 {
     return QStringLiteral("ALTER TABLE 考题信息 ADD COLUMN 首拼音 text(") + QString::number(InitialsLength) +

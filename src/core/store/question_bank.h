@@ -24,6 +24,9 @@ inline QString storedInitials(const QString &computed)
 QString table();
 // Every record in the table's natural (rowid) order; the trailing space is part of it.
 QString loadStatement();
+// The same records with only ID, question, answer and initials, in that order; it fails on
+// a table that lacks one of them by name.
+QString listedColumnsStatement();
 // Adds 首拼音 to banks made before it existed; refused (harmlessly) where it exists.
 QString upgradeStatement();
 // "date/考题信息数据库.kvt" in the program folder.

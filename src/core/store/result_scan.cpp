@@ -20,7 +20,11 @@ ScanOutcome ResultScan::run()
         // Taken before the read: a change that slips in between makes the mirror look stale,
         // never fresh.
         m_loadStamp = changeStamp();
-        m_records = m_channel.query(QuestionBank::loadStatement());
+        // Only the listed and searched columns: pictures stay on disk. A table without
+        // them by name is read whole, by the position of its columns.
+        m_records = m_channel.query(QuestionBank::listedColumnsStatement());
+        if (!m_records.isValid())
+            m_records = m_channel.query(QuestionBank::loadStatement());
         m_open = true;
         return scan(true);
     }

@@ -1,7 +1,9 @@
 #include "core/store/text_column.h"
 
-#include <QStringDecoder>
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -10,17 +12,45 @@ namespace yz {
 namespace {
 
 // Large enough that a million rows need a few dozen blocks, small enough that the unused end
-// of the last one does not matter.
-constexpr size_t BlockUnits = size_t(1) << 20;
+// of the last one does not matter. A block is one huge page where the system offers them:
+// touching a million small pages for the first time costs more than decoding the text.
+constexpr size_t BlockBytes = size_t(2) << 20;
+constexpr size_t BlockUnits = BlockBytes / sizeof(char16_t);
+constexpr size_t SmallBlockUnits = 4096;
+
+char16_t *allocateBlock(size_t units)
+{
+    if (units < BlockUnits) {
+        auto *small = static_cast<char16_t *>(std::malloc(units * sizeof(char16_t)));
+        if (!small)
+            throw std::bad_alloc();
+        return small;
+    }
+    const size_t bytes = (units * sizeof(char16_t) + BlockBytes - 1) / BlockBytes * BlockBytes;
+    void *memory = std::aligned_alloc(BlockBytes, bytes);
+    if (!memory)
+        throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<char16_t *>(memory);
+}
 
 } // namespace
+
+void TextColumn::FreeBlock::operator()(char16_t *data) const
+{
+    std::free(data);
+}
 
 char16_t *TextColumn::room(size_t units)
 {
     if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < units) {
         Block block;
-        block.capacity = std::max(BlockUnits, units);
-        block.data.reset(new char16_t[block.capacity]);
+        // Small columns start small; from the second block on every block is full size.
+        const size_t wanted = m_blocks.empty() ? SmallBlockUnits : BlockUnits;
+        block.capacity = std::max(wanted, units);
+        block.data.reset(allocateBlock(block.capacity));
         m_blocks.push_back(std::move(block));
     }
     Block &last = m_blocks.back();
@@ -54,6 +84,68 @@ bool TextColumn::append(QStringView text, bool isNull, qint64 value)
     return true;
 }
 
+namespace {
+
+// Decodes well-formed UTF-8 into `out` and returns the units written, or -1 at the first
+// byte that is not part of a well-formed sequence (those texts go the slow, exact way).
+qsizetype decodeWellFormed(const unsigned char *in, size_t size, char16_t *out)
+{
+    const unsigned char *p = in;
+    const unsigned char *const end = in + size;
+    char16_t *const start = out;
+    auto isContinuation = [](unsigned byte) { return (byte & 0xC0) == 0x80; };
+    while (p < end) {
+        // Runs of ASCII go eight bytes at a time.
+        while (end - p >= 8) {
+            quint64 eight;
+            std::memcpy(&eight, p, sizeof eight);
+            if (eight & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                out[k] = p[k];
+            out += 8;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned byte = *p;
+        if (byte < 0x80) {
+            *out++ = static_cast<char16_t>(byte);
+            ++p;
+        } else if ((byte & 0xF0) == 0xE0) {
+            // Most of a Chinese bank: three bytes, one unit.
+            if (end - p < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
+                return -1;
+            const unsigned code = ((byte & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+            // Overlong forms and surrogates are not well formed.
+            if (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))
+                return -1;
+            *out++ = static_cast<char16_t>(code);
+            p += 3;
+        } else if (byte >= 0xC2 && byte <= 0xDF) {
+            if (end - p < 2 || !isContinuation(p[1]))
+                return -1;
+            *out++ = static_cast<char16_t>(((byte & 0x1Fu) << 6) | (p[1] & 0x3Fu));
+            p += 2;
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            if (end - p < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) || !isContinuation(p[3]))
+                return -1;
+            const unsigned code = ((byte & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
+                                  (p[3] & 0x3Fu);
+            if (code < 0x10000 || code > 0x10FFFF)
+                return -1;
+            *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            p += 4;
+        } else {
+            return -1;
+        }
+    }
+    return out - start;
+}
+
+} // namespace
+
 bool TextColumn::appendUtf8(QByteArrayView utf8, bool isNull, qint64 value)
 {
     // UTF-8 never needs more UTF-16 units than it has bytes.
@@ -62,23 +154,18 @@ bool TextColumn::appendUtf8(QByteArrayView utf8, bool isNull, qint64 value)
         return false;
     char16_t *out = room(bytes);
     const auto *in = reinterpret_cast<const unsigned char *>(utf8.data());
-    // Most stored text starts with, or is all, ASCII: that part is widened unit for byte.
-    size_t ascii = 0;
-    while (ascii < bytes && in[ascii] < 0x80) {
-        out[ascii] = in[ascii];
-        ++ascii;
+    // A leading byte-order mark is dropped, as QString::fromUtf8 drops it: every other reader
+    // of the bank shows the text that way.
+    const size_t mark = bytes >= 3 && in[0] == 0xEF && in[1] == 0xBB && in[2] == 0xBF ? 3 : 0;
+    qsizetype size = decodeWellFormed(in + mark, bytes - mark, out);
+    if (size < 0) {
+        // Broken sequences are replaced exactly as QString::fromUtf8 replaces them.
+        const QString decoded = QString::fromUtf8(utf8);
+        size = decoded.size();
+        std::memcpy(out, decoded.utf16(), static_cast<size_t>(size) * sizeof(char16_t));
     }
-    size_t size = ascii;
-    if (ascii < bytes) {
-        // Stateless, so a broken sequence at the end of one text never reaches into the next;
-        // an initial byte-order mark is kept as a character, as QString::fromUtf8 keeps it.
-        QStringDecoder decoder(QStringConverter::Utf8,
-                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(out + ascii), utf8.sliced(qsizetype(ascii)));
-        size = static_cast<size_t>(reinterpret_cast<char16_t *>(end) - out);
-    }
-    m_blocks.back().used += size;
-    pushRow(out, size, isNull, value);
+    m_blocks.back().used += static_cast<size_t>(size);
+    pushRow(out, static_cast<size_t>(size), isNull, value);
     return true;
 }
 

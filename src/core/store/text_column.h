@@ -49,8 +49,11 @@ private:
     char16_t *room(size_t units);
     void pushRow(const char16_t *begin, size_t size, bool isNull, qint64 value);
 
+    struct FreeBlock {
+        void operator()(char16_t *data) const;
+    };
     struct Block {
-        std::unique_ptr<char16_t[]> data;
+        std::unique_ptr<char16_t, FreeBlock> data;
         size_t used = 0;
         size_t capacity = 0;
     };

@@ -3,7 +3,7 @@
 #include "gui/app/main_window.h"
 #include "gui/widgets/clickable_label.h"
 
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QMenu>
 
 namespace yz {

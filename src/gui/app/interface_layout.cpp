@@ -9,7 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QMenu>
 #include <QPushButton>
 

@@ -13,7 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -59,10 +59,9 @@ TextBox *textBox(QWidget *parent, const QString &name, int left, int top, int wi
     return box;
 }
 
-QListView *listBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
+ResultListView *listBox(QWidget *parent, const QString &name, int left, int top, int width, int height)
 {
-    auto *list = place(new QListView(parent), name, left, top, width, height);
-    list->setUniformItemSizes(true);
+    auto *list = place(new ResultListView(parent), name, left, top, width, height);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -239,7 +238,7 @@ void MainWindow::connectPopups()
     const QString style = QStringLiteral("风格");
     const QString help = QStringLiteral("帮助");
 
-    auto listPopup = [this](QListView *list, const QString &menu) {
+    auto listPopup = [this](ResultListView *list, const QString &menu) {
         connect(list, &QWidget::customContextMenuRequested, this, [this, list, menu](const QPoint &pos) {
             popupTopMenu(menu, list->viewport()->mapToGlobal(pos));
         });

@@ -11,7 +11,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,6 +18,8 @@ class QTextBrowser;
 class QTreeView;
 
 namespace yz {
+
+class ResultListView;
 
 class BalloonTip;
 class ClickableLabel;
@@ -76,9 +77,9 @@ public:
     QPushButton *按钮_添加照片 = nullptr;
 
     // ---- lists ----
-    QListView *列表框1 = nullptr;
-    QListView *列表框2 = nullptr;
-    QListView *列表框3 = nullptr;
+    ResultListView *列表框1 = nullptr;
+    ResultListView *列表框2 = nullptr;
+    ResultListView *列表框3 = nullptr;
 
     // ---- bottom row ----
     QCheckBox *选择框1 = nullptr;

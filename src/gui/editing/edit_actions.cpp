@@ -19,7 +19,7 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 

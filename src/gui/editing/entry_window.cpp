@@ -12,7 +12,7 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>

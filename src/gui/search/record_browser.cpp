@@ -13,7 +13,7 @@
 #include <QMouseEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -21,7 +21,7 @@ namespace yz {
 
 namespace {
 
-int selectedRowOf(const QListView *view)
+int selectedRowOf(const ResultListView *view)
 {
     const QItemSelectionModel *selection = view->selectionModel();
     if (!selection)
@@ -33,7 +33,7 @@ int selectedRowOf(const QListView *view)
     return rows.isEmpty() ? -1 : rows.constFirst().row();
 }
 
-void select(QListView *view, int row)
+void select(ResultListView *view, int row)
 {
     QItemSelectionModel *selection = view->selectionModel();
     if (!selection)
@@ -180,7 +180,7 @@ void RecordBrowser::connectLists()
 {
     const SearchControls &w = m_controls;
     // A selection the user makes: the program's own selections run with m_quiet raised.
-    auto onUserSelection = [this](QListView *view, void (RecordBrowser::*reaction)()) {
+    auto onUserSelection = [this](ResultListView *view, void (RecordBrowser::*reaction)()) {
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, view, reaction] {
             if (m_quiet == 0 && selectedRowOf(view) >= 0)
                 (this->*reaction)();
@@ -203,7 +203,7 @@ bool RecordBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        for (QListView *view : {m_controls.列表框1, m_controls.列表框2}) {
+        for (ResultListView *view : {m_controls.列表框1, m_controls.列表框2}) {
             if (watched == view->viewport())
                 m_rowAtPress = selectedRowOf(view);
         }
@@ -216,7 +216,7 @@ void RecordBrowser::connectMouse()
     const SearchControls &w = m_controls;
     // The reactions hang on a change of selection; a left click on the row that is already
     // selected changes nothing, so it is caught here and shows the record again.
-    const auto reclick = [this](QListView *view, void (RecordBrowser::*reaction)()) {
+    const auto reclick = [this](ResultListView *view, void (RecordBrowser::*reaction)()) {
         view->viewport()->installEventFilter(this);
         connect(view, &QAbstractItemView::pressed, this, [this, view, reaction](const QModelIndex &index) {
             const int before = m_rowAtPress;

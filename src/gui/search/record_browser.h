@@ -6,9 +6,10 @@
 #include <QObject>
 #include <functional>
 
-class QListView;
 
 namespace yz {
+
+class ResultListView;
 
 class Commands;
 class ResultView;

@@ -7,7 +7,7 @@
 #include "gui/widgets/text_box.h"
 
 #include <QLineEdit>
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 
 namespace yz {
 

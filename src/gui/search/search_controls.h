@@ -3,9 +3,10 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 
 namespace yz {
+
+class ResultListView;
 
 class ClickableLabel;
 class PictureBox;
@@ -13,9 +14,9 @@ class TextBox;
 
 // The main window's controls that searching and browsing act on.
 struct SearchControls {
-    QListView *列表框1 = nullptr; // questions, row value ID
-    QListView *列表框2 = nullptr; // answers
-    QListView *列表框3 = nullptr; // initials (hidden)
+    ResultListView *列表框1 = nullptr; // questions, row value ID
+    ResultListView *列表框2 = nullptr; // answers
+    ResultListView *列表框3 = nullptr; // initials (hidden)
     TextBox *编辑框_题目 = nullptr;
     TextBox *编辑框_答案 = nullptr;
     PictureBox *图片框1 = nullptr;

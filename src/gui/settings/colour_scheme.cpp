@@ -8,7 +8,7 @@
 #include "gui/widgets/picture_box.h"
 #include "gui/widgets/text_box.h"
 
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 
 namespace yz {
 

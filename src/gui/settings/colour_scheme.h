@@ -4,9 +4,10 @@
 
 #include <QList>
 
-class QListView;
 
 namespace yz {
+
+class ResultListView;
 
 class Commands;
 class Dialogs;
@@ -18,8 +19,8 @@ class TextBox;
 struct ColourControls {
     TextBox *编辑框_题目 = nullptr;
     TextBox *编辑框_答案 = nullptr;
-    QListView *列表框1 = nullptr;
-    QListView *列表框2 = nullptr;
+    ResultListView *列表框1 = nullptr;
+    ResultListView *列表框2 = nullptr;
     QList<PictureBox *> pictureBoxes; // 图片框1 to 图片框7: they follow the question list's background
 };
 

@@ -4,9 +4,10 @@
 
 class QAction;
 class QLineEdit;
-class QListView;
 
 namespace yz {
+
+class ResultListView;
 
 class BalloonTip;
 class ClickableLabel;
@@ -19,8 +20,8 @@ class TextBox;
 struct LockControls {
     TextBox *编辑框_题目 = nullptr;
     TextBox *编辑框_答案 = nullptr;
-    QListView *列表框1 = nullptr;
-    QListView *列表框2 = nullptr;
+    ResultListView *列表框1 = nullptr;
+    ResultListView *列表框2 = nullptr;
     QLineEdit *编辑框_查询 = nullptr;
     ClickableLabel *标签9 = nullptr;   // query label: "查询：" or "已锁："
     ClickableLabel *标签2 = nullptr;   // count label

@@ -6,7 +6,7 @@
 #include "gui/commands/commands.h"
 #include "gui/widgets/text_box.h"
 
-#include <QListView>
+#include "gui/widgets/result_list_view.h"
 #include <initializer_list>
 
 namespace yz {

@@ -1,9 +1,10 @@
 #pragma once
 
-class QListView;
 class QWidget;
 
 namespace yz {
+
+class ResultListView;
 
 class Commands;
 class Dialogs;
@@ -14,8 +15,8 @@ class TextBox;
 struct FontControls {
     TextBox *编辑框_题目 = nullptr;
     TextBox *编辑框_答案 = nullptr;
-    QListView *列表框1 = nullptr;
-    QListView *列表框2 = nullptr;
+    ResultListView *列表框1 = nullptr;
+    ResultListView *列表框2 = nullptr;
 };
 
 // One font size for the two record boxes and the two lists, by its Chinese type-size name
