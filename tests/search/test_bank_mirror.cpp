@@ -6,6 +6,7 @@
 #include "core/store/question_bank.h"
 #include "core/store/statement_channel.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -185,6 +186,59 @@ private slots:
         QCOMPARE(listOf(mirror.match(SearchMode::Pinyin, QStringLiteral("a_"))), QList<int>{1});
         QVERIFY(!mirror.updateInitials({101}, {QString(QChar(0xD83D))}));
         QVERIFY(!mirror.isLoaded());
+    }
+
+    // Random texts and patterns against the bank's own LIKE: wildcards, ASCII letters of both
+    // cases, CJK, a character outside the BMP, NULL rows and rows long enough that the search
+    // runs over many of them at once. Each pattern is also typed one character at a time, so
+    // later keys narrow the earlier hits. The seed is printed for a failure to be replayed.
+    void randomTextsMatchTheBank()
+    {
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("seed %u", seed);
+        QRandomGenerator random(seed);
+        const QStringList alphabet{u"%"_qs, u"_"_qs, u"a"_qs, u"A"_qs, u"b"_qs, u"B"_qs, u"z"_qs, u"Z"_qs,
+                                   u"中"_qs, u"国"_qs, u"题"_qs, u"😀"_qs, u" "_qs, u"1"_qs, u"é"_qs};
+        const auto text = [&](int longest) {
+            QString made;
+            for (int n = random.bounded(longest + 1); n > 0; --n)
+                made += alphabet.at(random.bounded(int(alphabet.size())));
+            return made;
+        };
+
+        QVERIFY(m_bank.execute(u"create temporary table t (v text)"_qs));
+        QVERIFY(m_bank.execute(u"begin"_qs));
+        MirrorColumns columns;
+        // Enough rows that a search splits the column between two threads.
+        for (int row = 0; row < 30000; ++row) {
+            const bool null = random.bounded(20) == 0;
+            const QString value = null ? QString() : text(row % 50 == 0 ? 40 : 8);
+            QVERIFY(m_bank.execute(u"insert into t (v) values (?)"_qs, {null ? QVariant() : QVariant(value)}));
+            columns.questions->append(value, null, row + 1);
+            columns.answers->append({}, true);
+            columns.initials->append({}, true);
+        }
+        QVERIFY(m_bank.execute(u"commit"_qs));
+        BankMirror mirror;
+        mirror.load(std::move(columns), Stamp, m_bank.likePatternLimit());
+
+        const auto inBank = [&](const QString &typed) {
+            QList<int> rows;
+            for (RecordSet r = m_bank.query(u"select rowid from t where v like ? order by rowid"_qs,
+                                            {QString(u'%' + typed + u'%')});
+                 r.hasRecord(); r.moveNext())
+                rows.append(static_cast<int>(r.integer(1)) - 1);
+            return rows;
+        };
+        for (int round = 0; round < 60; ++round) {
+            const QString pattern = text(5);
+            for (qsizetype typed = 1; typed <= pattern.size(); ++typed) {
+                const QString prefix = pattern.left(typed);
+                QVERIFY2(listOf(mirror.match(SearchMode::Question, prefix)) == inBank(prefix),
+                         qPrintable(u"pattern "_qs + prefix));
+            }
+        }
+        QVERIFY(m_bank.execute(u"drop table t"_qs));
     }
 };
 

@@ -80,12 +80,63 @@ ChangeStamp stampOf(StatementChannel &channel)
     return ChangeStamp{channel.totalChanges(), channel.dataVersion(), channel.opening()};
 }
 
+namespace {
+
+// Rows [from, to) of a column whose texts lie one after another in memory are searched as one
+// long text: the vectorised search runs on without stopping at every row, and each hit is
+// given to the row it lies in. A match that runs over the end of a row is none.
+void matchLiteralRuns(const TextColumn &column, const LikePattern &like, qsizetype from, qsizetype to,
+                      std::vector<int> &hits)
+{
+    const auto &begins = column.begins();
+    const auto &sizes = column.sizes();
+    const qsizetype wanted = like.literalSize();
+    qsizetype row = from;
+    while (row < to) {
+        // The run: as long as each text starts where the one before ends.
+        qsizetype last = row;
+        const char16_t *start = begins[static_cast<size_t>(row)];
+        const char16_t *end = start + sizes[static_cast<size_t>(row)];
+        while (last + 1 < to && begins[static_cast<size_t>(last + 1)] == end) {
+            ++last;
+            end += sizes[static_cast<size_t>(last)];
+        }
+        const QStringView run(start, end - start);
+        qsizetype at = 0;
+        qsizetype cursor = row;
+        while (cursor <= last) {
+            const qsizetype found = like.findLiteralIn(run, at);
+            if (found < 0)
+                break;
+            const qsizetype first = found - wanted;
+            // The row the match starts in (rows of no length hold no start).
+            while (begins[static_cast<size_t>(cursor)] + sizes[static_cast<size_t>(cursor)] <= start + first)
+                ++cursor;
+            const char16_t *rowEnd = begins[static_cast<size_t>(cursor)] + sizes[static_cast<size_t>(cursor)];
+            if (start + found <= rowEnd) {
+                if (!column.isNull(cursor))
+                    hits.push_back(static_cast<int>(cursor));
+                at = rowEnd - start;
+                ++cursor;
+            } else {
+                at = first + 1;
+            }
+        }
+        row = last + 1;
+    }
+}
+
+} // namespace
+
 std::vector<int> matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within)
 {
     const LikePattern like(text);
     const qsizetype count = within ? static_cast<qsizetype>(within->size()) : column.rowCount();
+    const bool runs = !within && like.isSingleLiteral();
     auto part = [&](qsizetype from, qsizetype to, std::vector<int> &hits) {
-        if (within) {
+        if (runs) {
+            matchLiteralRuns(column, like, from, to, hits);
+        } else if (within) {
             for (qsizetype i = from; i < to; ++i) {
                 const int row = (*within)[static_cast<size_t>(i)];
                 if (!column.isNull(row) && like.matches(column.view(row)))
@@ -98,7 +149,10 @@ std::vector<int> matchColumn(const TextColumn &column, QStringView text, const s
             }
         }
     };
+    // Room for every row up front: only the pages the hits fill are ever touched, and a
+    // growing vector would copy half a million hits again and again.
     std::vector<int> hits;
+    hits.reserve(static_cast<size_t>(count));
     if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
         part(0, count, hits);
         return hits;
@@ -106,6 +160,7 @@ std::vector<int> matchColumn(const TextColumn &column, QStringView text, const s
     // Two halves side by side; the column is only read, and the first half's hits come first.
     const qsizetype middle = count / 2;
     std::vector<int> second;
+    second.reserve(static_cast<size_t>(count - middle));
     std::thread helper([&] { part(middle, count, second); });
     part(0, middle, hits);
     helper.join();

@@ -15,6 +15,16 @@ public:
 
     bool matches(QStringView value) const;
 
+    // True when the pattern is one run of characters without '_': then a match is simply
+    // that run found anywhere, which findLiteral looks for in long texts directly.
+    bool isSingleLiteral() const { return m_segments.size() == 1 && !m_segments.front().hasAny; }
+    qsizetype literalSize() const { return static_cast<qsizetype>(m_segments.front().units.size()); }
+    // Where the first match of the single run at or after `from` ends, or -1.
+    qsizetype findLiteralIn(QStringView text, qsizetype from) const
+    {
+        return findLiteral(m_segments.front(), text, from);
+    }
+
 private:
     // The text between two '%': units to compare (ASCII letters lowered) and the places of '_'.
     struct Segment {
