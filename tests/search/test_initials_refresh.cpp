@@ -3,6 +3,8 @@
 
 #include "core/store/initials_refresh.h"
 #include "core/store/question_bank.h"
+#include "core/store/result_lists.h"
+#include "core/store/result_scan.h"
 #include "core/store/statement_channel.h"
 
 #include <QTemporaryDir>
@@ -21,7 +23,7 @@ struct Bank {
 
     // IDs 1.. in order, with the given stored initials (a null QVariant stores NULL). A
     // trigger notes every write of 首拼音, so a test sees exactly which records were written.
-    bool make(const QVariantList &stored)
+    bool make(const QVariantList &stored, bool noteWrites = true)
     {
         if (openBank(channel, file, Password).status == BankOpenResult::Failed)
             return false;
@@ -30,6 +32,8 @@ struct Bank {
                                  {value}))
                 return false;
         }
+        if (!noteWrites)
+            return true;
         return channel.execute(QStringLiteral("create table written (id integer)")) &&
                channel.execute(QStringLiteral("create trigger note after update of 首拼音 on 考题信息 "
                                               "begin insert into written values (new.ID); end"));
@@ -128,6 +132,54 @@ private slots:
         QVERIFY(!result.ok);
         QVERIFY(!result.error.isEmpty());
         QCOMPARE(bank.stored(), (QVariantList{QStringLiteral("a")}));
+    }
+
+    // The differing initials go through the main connection and the in-memory copy learns
+    // them; a commit from elsewhere after the copy was taken stops that, and is never taken
+    // for one of the refresh's own.
+    void mirrorLearnsOnlyItsOwnWrites_data()
+    {
+        QTest::addColumn<bool>("otherCommits");
+        QTest::newRow("alone") << false;
+        QTest::newRow("another connection commits meanwhile") << true;
+    }
+
+    void mirrorLearnsOnlyItsOwnWrites()
+    {
+        QFETCH(bool, otherCommits);
+        Bank bank;
+        QVERIFY(bank.make({QStringLiteral("zg"), QVariant(), QStringLiteral("q")}, false));
+        ResultLists lists;
+        ResultScan scan(bank.channel, lists);
+        scan.run();
+        QVERIFY(scan.mirror().isFreshAt(scan.changeStamp()));
+        const InitialsSnapshot snapshot = snapshotForInitials(lists.questions, scan.mirror(), scan.changeStamp());
+        QVERIFY(snapshot.stamp.isValid());
+        const InitialsWork work = workOutInitials(snapshot);
+        QCOMPARE(work.changedIds, (QList<qint64>{1, 2}));
+        QCOMPARE(work.initials->text(0), QStringLiteral("q"));
+
+        if (otherCommits) {
+            StatementChannel other;
+            QVERIFY(other.open(bank.file, Password));
+            QVERIFY(other.execute(QStringLiteral("insert into 考题信息 (题目) values ('r')")));
+        }
+        bool movedOn = false;
+        const InitialsRefreshResult result =
+            storeWorkedOutInitials(bank.channel, scan.mirror(), snapshot, work, &movedOn);
+        QCOMPARE(movedOn, otherCommits);
+        if (otherCommits) {
+            QVERIFY(!result.ok);
+            QCOMPARE(bank.stored().mid(0, 3), (QVariantList{QStringLiteral("zg"), QVariant(), QStringLiteral("q")}));
+            QVERIFY(!scan.mirror().isFreshAt(scan.changeStamp()));
+        } else {
+            QVERIFY2(result.ok, qPrintable(result.error));
+            QCOMPARE(result.written, 2);
+            QCOMPARE(bank.stored(), (QVariantList{QStringLiteral("q"), QStringLiteral("q"), QStringLiteral("q")}));
+            QVERIFY(scan.mirror().isFreshAt(scan.changeStamp()));
+            for (int row = 0; row < 3; ++row)
+                QCOMPARE(scan.mirror().initials(row), u"q");
+        }
     }
 };
 
