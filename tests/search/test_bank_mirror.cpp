@@ -188,6 +188,28 @@ private slots:
         QVERIFY(!mirror.isLoaded());
     }
 
+    // While work on another thread reads the columns, a change is not written into them: the
+    // mirror is left behind instead, and what the reader sees stays as it was.
+    void heldColumnsNeverChange()
+    {
+        BankMirror mirror;
+        mirror.load(columnsOf({QStringLiteral("q0")}, {QStringLiteral("i0")}), Stamp, 50000);
+        const SharedColumn questions = mirror.questionColumn();
+        const ChangeStamp after{Stamp.totalChanges + 1, Stamp.dataVersion, Stamp.opening};
+        {
+            const auto token = mirror.hold();
+            QVERIFY(!mirror.recordUpdated(100, QStringLiteral("new"), QStringLiteral("a"), QStringLiteral("n"),
+                                          Stamp, after));
+            QVERIFY(!mirror.isFreshAt(after));
+            QCOMPARE(questions->text(0), QStringLiteral("q0"));
+        }
+        mirror.load(columnsOf({QStringLiteral("q0")}, {QStringLiteral("i0")}), Stamp, 50000);
+        QVERIFY(mirror.recordUpdated(100, QStringLiteral("new"), QStringLiteral("a"), QStringLiteral("n"), Stamp,
+                                     after));
+        QCOMPARE(mirror.question(0), QStringLiteral("new"));
+        QVERIFY(mirror.isFreshAt(after));
+    }
+
     // Random texts and patterns against the bank's own LIKE: wildcards, ASCII letters of both
     // cases, CJK, a character outside the BMP, NULL rows and rows long enough that the search
     // runs over many of them at once. Each pattern is also typed one character at a time, so

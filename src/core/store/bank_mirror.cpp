@@ -254,6 +254,10 @@ bool BankMirror::updateInitialsAt(const std::vector<int> &rows, const QStringLis
 {
     if (!m_loaded)
         return false;
+    if (isHeld()) {
+        invalidate();
+        return false;
+    }
     for (const QString &text : initials) {
         if (hasLoneSurrogate(text)) {
             invalidate();
@@ -271,11 +275,21 @@ bool BankMirror::updateInitialsAt(const std::vector<int> &rows, const QStringLis
     return true;
 }
 
+std::shared_ptr<const void> BankMirror::hold()
+{
+    std::shared_ptr<const void> token = m_hold.lock();
+    if (!token) {
+        token = std::make_shared<int>(0);
+        m_hold = token;
+    }
+    return token;
+}
+
 bool BankMirror::takesChange(const ChangeStamp &before, const ChangeStamp &after) const
 {
     // Our own statement moves the change count by one and leaves the data version alone;
     // anything else means another writer came in between.
-    return m_loaded && before == m_stamp && after.isValid() && after.opening == before.opening &&
+    return m_loaded && !isHeld() && before == m_stamp && after.isValid() && after.opening == before.opening &&
            after.dataVersion == before.dataVersion && after.totalChanges == before.totalChanges + 1;
 }
 

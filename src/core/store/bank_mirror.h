@@ -95,6 +95,11 @@ public:
     // The row of a present record, or -1.
     qsizetype rowOfId(qint64 id) const;
 
+    // While a token is held (by work reading the columns on another thread) the columns are
+    // never changed: a change the mirror is told of forgets the mirror instead.
+    std::shared_ptr<const void> hold();
+    bool isHeld() const { return !m_hold.expired(); }
+
     const SharedColumn &questionColumn() const { return m_columns.questions; }
     const SharedColumn &answerColumn() const { return m_columns.answers; }
     const SharedColumn &initialsColumn() const { return m_columns.initials; }
@@ -119,6 +124,7 @@ private:
         std::vector<int> hits;
     };
     mutable LastSearch m_last;
+    std::weak_ptr<const void> m_hold;
 };
 
 // Rows of `column` (all, or only `within`, ascending) whose text matches the LIKE pattern

@@ -138,25 +138,23 @@ InitialsSnapshot snapshotForInitials(const ResultListModel &list, const BankMirr
 {
     InitialsSnapshot snapshot;
     snapshot.listGeneration = list.generation();
-    snapshot.keep = list.column();
-    const int rows = list.rowCount();
-    snapshot.questions.reserve(static_cast<size_t>(rows));
-    snapshot.ids.reserve(static_cast<size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        snapshot.questions.push_back(list.view(row));
-        snapshot.ids.push_back(list.value(row));
-    }
-    if (rows > 0 && mirror.isFreshAt(now) && list.column() == mirror.questionColumn()) {
-        snapshot.mirrorRows = list.columnRows();
-        snapshot.keepStored = mirror.initialsColumn();
-        snapshot.stored.reserve(static_cast<size_t>(rows));
-        snapshot.storedNull.reserve(static_cast<size_t>(rows));
-        for (const int row : snapshot.mirrorRows) {
-            snapshot.stored.push_back(snapshot.keepStored->view(row));
-            snapshot.storedNull.push_back(snapshot.keepStored->isNull(row) ? 1 : 0);
-        }
+    if (list.rowCount() > 0 && list.column() == mirror.questionColumn() && mirror.isFreshAt(now)) {
+        // The mirror's own columns, read where they are.
+        snapshot.questions = list.column();
+        snapshot.rows = list.columnRows();
+        snapshot.stored = mirror.initialsColumn();
         snapshot.stamp = now;
+        return snapshot;
     }
+    // A column of the list's own may still grow: its rows are copied.
+    auto copy = std::make_shared<TextColumn>();
+    copy->reserveRows(list.rowCount());
+    snapshot.rows.reserve(static_cast<size_t>(list.rowCount()));
+    for (int row = 0; row < list.rowCount(); ++row) {
+        copy->append(list.view(row), list.text(row).isNull(), list.value(row));
+        snapshot.rows.push_back(row);
+    }
+    snapshot.questions = std::move(copy);
     return snapshot;
 }
 
@@ -164,18 +162,19 @@ InitialsWork workOutInitials(const InitialsSnapshot &snapshot)
 {
     InitialsWork work;
     work.initials = std::make_shared<TextColumn>();
-    work.initials->reserveRows(static_cast<qsizetype>(snapshot.questions.size()));
+    work.initials->reserveRows(static_cast<qsizetype>(snapshot.size()));
     const bool compare = snapshot.stamp.isValid();
-    for (size_t i = 0; i < snapshot.questions.size(); ++i) {
-        const QString computed = pinyinInitials(snapshot.questions[i]);
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        const QString computed = pinyinInitials(snapshot.question(i));
         work.initials->append(computed, computed.isNull());
         if (!compare)
             continue;
         // A NULL column differs from empty initials: the pinyin search finds "" but not NULL.
         const QString wanted = QuestionBank::storedInitials(computed);
-        if (snapshot.storedNull[i] || snapshot.stored[i] != wanted) {
-            work.changedRows.push_back(snapshot.mirrorRows[i]);
-            work.changedIds.append(snapshot.ids[i]);
+        const int row = snapshot.rows[i];
+        if (snapshot.stored->isNull(row) || snapshot.stored->view(row) != wanted) {
+            work.changedRows.push_back(row);
+            work.changedIds.append(snapshot.id(i));
             work.changedStored.append(wanted);
         }
     }

@@ -29,20 +29,20 @@ InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &
                                             const QList<qint64> &ids, const QStringList &initials,
                                             const QStringList *questions = nullptr);
 
-// The question rows of a list when the initials work began, read in place: the views stay
-// valid while `keep` is held, whatever happens to the list or the mirror meanwhile.
+// The question rows of a list when the initials work began. The texts are read in place:
+// the mirror's columns while the mirror is held (see BankMirror::hold), otherwise a copy.
 struct InitialsSnapshot {
-    std::vector<QStringView> questions;
-    std::vector<qint64> ids;
-    SharedColumn keep;
+    SharedColumn questions;
+    std::vector<int> rows;
     quint64 listGeneration = 0;
-    // When the list shows the mirror's rows and the mirror matches the bank: those rows, the
-    // stored initials of each and the bank's stamp. Otherwise `stamp` is invalid.
-    std::vector<int> mirrorRows;
-    std::vector<QStringView> stored;
-    std::vector<quint8> storedNull;
-    SharedColumn keepStored;
+    // When the list shows the mirror's rows and the mirror matches the bank: the mirror's
+    // stored initials (same rows) and the bank's stamp. Otherwise `stamp` is invalid.
+    SharedColumn stored;
     ChangeStamp stamp;
+
+    size_t size() const { return rows.size(); }
+    QStringView question(size_t i) const { return questions->view(rows[i]); }
+    qint64 id(size_t i) const { return questions->value(rows[i]); }
 };
 InitialsSnapshot snapshotForInitials(const ResultListModel &questions, const BankMirror &mirror,
                                      const ChangeStamp &now);

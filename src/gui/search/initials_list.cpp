@@ -52,13 +52,13 @@ InitialsRefreshResult InitialsList::refreshOnOwnConnection(const BankFile &bank,
     QList<qint64> ids;
     QStringList initials;
     QStringList questions;
-    ids.reserve(static_cast<qsizetype>(snapshot.ids.size()));
+    ids.reserve(static_cast<qsizetype>(snapshot.size()));
     initials.reserve(ids.capacity());
     questions.reserve(ids.capacity());
-    for (size_t i = 0; i < snapshot.ids.size(); ++i) {
-        ids.append(snapshot.ids[i]);
+    for (size_t i = 0; i < snapshot.size(); ++i) {
+        ids.append(snapshot.id(i));
         initials.append(work.initials->text(static_cast<qsizetype>(i)));
-        questions.append(snapshot.questions[i].toString());
+        questions.append(snapshot.question(i).toString());
     }
     // The write on another connection looks to the mirror like a change it was not told of,
     // so searches go to the bank until the next full load: nothing here pretends otherwise.
@@ -86,6 +86,9 @@ void InitialsList::refreshInBackground(std::function<void(const InitialsRefreshR
     if (m_worker.joinable())
         return;
     m_done = std::move(done);
+    // The worker reads the mirror's columns in place; until it is done the mirror changes
+    // none of them (an edit meanwhile leaves the mirror behind instead).
+    m_hold = m_scan.mirror().hold();
     auto snapshot = std::make_shared<const InitialsSnapshot>(
         snapshotForInitials(m_lists.questions, m_scan.mirror(), m_scan.changeStamp()));
     const QString password = m_bank.password();
@@ -124,6 +127,7 @@ void InitialsList::finishInBackground()
 {
     if (m_worker.joinable())
         m_worker.join();
+    m_hold.reset();
 }
 
 } // namespace yz

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace yz {
@@ -57,6 +58,7 @@ private:
     // event loop of this object's thread.
     QObject m_receiver;
     std::thread m_worker;
+    std::shared_ptr<const void> m_hold;
     std::function<void(const InitialsRefreshResult &)> m_done;
 };
 
