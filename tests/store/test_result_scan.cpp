@@ -42,11 +42,13 @@ private slots:
         ResultLists lists;
         ResultScan scan(m_channel, lists);
         QSignalSpy inserted(&lists.questions, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&lists.questions, &QAbstractItemModel::modelReset);
 
         const ScanOutcome outcome = scan.run();
         QCOMPARE(outcome.appended, 4);
         QVERIFY(outcome.exhausted);
-        QCOMPARE(inserted.size(), 1);
+        // The whole batch in one notification.
+        QCOMPARE(inserted.size() + reset.size(), 1);
         QCOMPARE(lists.questions.texts(), (QStringList{QStringLiteral("二"), QStringLiteral("五"),
                                                        QStringLiteral("九"), QStringLiteral("auto")}));
         QCOMPARE(lists.questions.value(0), 2);

@@ -140,8 +140,10 @@ void ResultListModel::appendShown(const SharedColumn &column, const std::vector<
     if (rows.empty())
         return;
     if (m_rows.empty()) {
-        m_column = column;
-        m_owned = false;
+        // Into an empty list the rows come as a new content, not as inserted rows: a view takes
+        // a reset of a million rows at once, where it would note an insert row by row.
+        show(column, rows);
+        return;
     }
     if (column != m_column) {
         // Rows of another column: their texts join the list's own column.
