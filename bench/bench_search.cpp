@@ -394,7 +394,7 @@ void printFirstActivation(const FirstActivation &a, int listed, double listAlone
                       a.filled ? msText(a.filledAtMs) : QStringLiteral("timeout")});
     printRow(widths, {QStringLiteral("longest event-loop stall (ms)"), msText(a.longestStallMs)});
     printRow(widths, {QStringLiteral("ticks seen"), QString::number(a.ticks)});
-    printRow(widths, {QStringLiteral("initials list alone, direct call (ms)"), msText(listAloneMs)});
+    printRow(widths, {QStringLiteral("reload and initials list, direct call (ms)"), msText(listAloneMs)});
     if (listed > 0 && a.initialsBefore != 0)
         std::printf("  warning: the initials list had %d rows before the first activation\n",
                     a.initialsBefore);
@@ -654,7 +654,7 @@ qint64 bankTextBytes(Program &p)
 
 void printMemory(const ProcessMemory &memory, qint64 textBytes)
 {
-    printTitle("memory after this size (read the peak per size in a run of its own)");
+    printTitle("memory of the program after start-up, first activation and the searches (read the peak per size in a run of its own)");
     const std::vector<int> widths{10, 10, 12, 26};
     printRow(widths, {QStringLiteral("VmHWM KiB"), QStringLiteral("VmRSS KiB"), QStringLiteral("text bytes"),
                       QStringLiteral("(peak - baseline) / text")});
@@ -741,8 +741,14 @@ void runSize(const QString &root, int size, int reps)
 
     awaitInitials(p, watch, activation);
     watch.stop();
+    // The program's own peak: start-up, first activation and the searches below, before the
+    // benchmark makes copies of its own of the texts.
+    runQueries(p, bank, password, folderPath, reps);
+    const ProcessMemory programPeak = readProcessMemory();
+
     QElapsedTimer listAlone;
     listAlone.start();
+    p.results.reloadAll();
     p.initialsList->buildInitialsList();
     printFirstActivation(activation, listed, msSince(listAlone));
 
@@ -751,13 +757,12 @@ void runSize(const QString &root, int size, int reps)
                   cliRuns);
     std::fflush(stdout);
 
-    // The whole bank is listed now: the typed queries are taken from it before any search.
+    // The whole bank is listed again: the typed queries are taken from it.
     const QStringList questions = p.lists.questions.texts();
     const QStringList initials = p.lists.initials.texts();
-    runQueries(p, bank, password, folderPath, reps);
     runTyping(p, questions, initials, reps);
     runEdits(p, dialogs, listed, reps);
-    printMemory(readProcessMemory(), bankTextBytes(p));
+    printMemory(programPeak, bankTextBytes(p));
     std::fflush(stdout);
 }
 

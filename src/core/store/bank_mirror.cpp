@@ -101,27 +101,31 @@ void matchLiteralRuns(const TextColumn &column, const LikePattern &like, qsizety
             ++last;
             end += sizes[static_cast<size_t>(last)];
         }
-        const QStringView run(start, end - start);
-        qsizetype at = 0;
-        qsizetype cursor = row;
-        while (cursor <= last) {
-            const qsizetype found = like.findLiteralIn(run, at);
-            if (found < 0)
-                break;
-            const qsizetype first = found - wanted;
+        struct Walk {
+            const TextColumn &column;
+            const std::vector<const char16_t *> &begins;
+            const std::vector<quint32> &sizes;
+            std::vector<int> &hits;
+            const char16_t *start;
+            qsizetype wanted;
+            qsizetype cursor;
+        } walk{column, begins, sizes, hits, start, wanted, row};
+        like.forEachLiteral(QStringView(start, end - start), 0, [](void *context, qsizetype found) -> qsizetype {
+            Walk &w = *static_cast<Walk *>(context);
+            const qsizetype first = found - w.wanted;
             // The row the match starts in (rows of no length hold no start).
-            while (begins[static_cast<size_t>(cursor)] + sizes[static_cast<size_t>(cursor)] <= start + first)
-                ++cursor;
-            const char16_t *rowEnd = begins[static_cast<size_t>(cursor)] + sizes[static_cast<size_t>(cursor)];
-            if (start + found <= rowEnd) {
-                if (!column.isNull(cursor))
-                    hits.push_back(static_cast<int>(cursor));
-                at = rowEnd - start;
-                ++cursor;
-            } else {
-                at = first + 1;
-            }
-        }
+            while (w.begins[static_cast<size_t>(w.cursor)] + w.sizes[static_cast<size_t>(w.cursor)] <= w.start + first)
+                ++w.cursor;
+            const char16_t *rowEnd = w.begins[static_cast<size_t>(w.cursor)] + w.sizes[static_cast<size_t>(w.cursor)];
+            if (w.start + found > rowEnd)
+                return first + 1;
+            if (!w.column.isNull(w.cursor))
+                w.hits.push_back(static_cast<int>(w.cursor));
+            // On from the end of the row: one hit per row is enough.
+            const qsizetype next = rowEnd - w.start;
+            ++w.cursor;
+            return next;
+        }, &walk);
         row = last + 1;
     }
 }

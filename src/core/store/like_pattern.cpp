@@ -86,12 +86,26 @@ qsizetype LikePattern::find(const Segment &segment, QStringView value, qsizetype
 
 qsizetype LikePattern::findLiteral(const Segment &segment, QStringView value, qsizetype from)
 {
+    qsizetype found = -1;
+    scanLiteral(segment, value, from, [](void *context, qsizetype end) -> qsizetype {
+        *static_cast<qsizetype *>(context) = end;
+        return -1;
+    }, &found);
+    return found;
+}
+
+void LikePattern::forEachLiteral(QStringView text, qsizetype from, MatchHandler onMatch, void *context) const
+{
+    scanLiteral(m_segments.front(), text, from, onMatch, context);
+}
+
+void LikePattern::scanLiteral(const Segment &segment, QStringView value, qsizetype from, MatchHandler onMatch,
+                              void *context)
+{
     const qsizetype size = static_cast<qsizetype>(segment.units.size());
     const char16_t *units = segment.units.data();
     const char16_t *data = reinterpret_cast<const char16_t *>(value.utf16());
     const qsizetype lastStart = value.size() - size;
-    if (lastStart < from)
-        return -1;
     // Units whose first and last characters fit are found eight at a time; only they are
     // compared in full. An ASCII letter fits in either case: OR-ing 0x20 maps exactly the
     // two cases of a letter onto its small form.
@@ -116,27 +130,38 @@ qsizetype LikePattern::findLiteral(const Segment &segment, QStringView value, qs
     const __m128i lastWanted = _mm_set1_epi16(static_cast<short>(last));
     const __m128i firstFold = _mm_set1_epi16(static_cast<short>(firstCase));
     const __m128i lastFold = _mm_set1_epi16(static_cast<short>(lastCase));
-    for (; at + 8 <= lastStart + 1; at += 8) {
+    while (at + 8 <= lastStart + 1) {
         const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at));
         const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at + size - 1));
         const __m128i both = _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(head, firstFold), firstWanted),
                                            _mm_cmpeq_epi16(_mm_or_si128(tail, lastFold), lastWanted));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both));
+        qsizetype next = at + 8;
         while (mask != 0) {
             // Each unit owns two bits of the mask.
             const int bit = std::countr_zero(mask);
             const qsizetype candidate = at + (bit >> 1);
-            if (equalFrom(candidate))
-                return candidate + size;
+            if (equalFrom(candidate)) {
+                // The handler says where to go on from (always past the candidate), or stop.
+                next = onMatch(context, candidate + size);
+                if (next < 0)
+                    return;
+                break;
+            }
             mask &= ~(3u << bit);
         }
+        at = next;
     }
 #endif
-    for (; at <= lastStart; ++at) {
-        if ((data[at] | firstCase) == first && (data[at + size - 1] | lastCase) == last && equalFrom(at))
-            return at + size;
+    while (at <= lastStart) {
+        if ((data[at] | firstCase) == first && (data[at + size - 1] | lastCase) == last && equalFrom(at)) {
+            at = onMatch(context, at + size);
+            if (at < 0)
+                return;
+        } else {
+            ++at;
+        }
     }
-    return -1;
 }
 
 qsizetype LikePattern::matchAt(const Segment &segment, QStringView value, qsizetype at)

@@ -19,11 +19,10 @@ public:
     // that run found anywhere, which findLiteral looks for in long texts directly.
     bool isSingleLiteral() const { return m_segments.size() == 1 && !m_segments.front().hasAny; }
     qsizetype literalSize() const { return static_cast<qsizetype>(m_segments.front().units.size()); }
-    // Where the first match of the single run at or after `from` ends, or -1.
-    qsizetype findLiteralIn(QStringView text, qsizetype from) const
-    {
-        return findLiteral(m_segments.front(), text, from);
-    }
+    // Calls `onMatch` with where each match of the single run at or after `from` ends, in
+    // order; it answers where to look on from (past the match's start), or -1 to stop.
+    using MatchHandler = qsizetype (*)(void *context, qsizetype end);
+    void forEachLiteral(QStringView text, qsizetype from, MatchHandler onMatch, void *context) const;
 
 private:
     // The text between two '%': units to compare (ASCII letters lowered) and the places of '_'.
@@ -37,6 +36,8 @@ private:
     // Where the earliest match of `segment` at or after `from` ends, or -1.
     static qsizetype find(const Segment &segment, QStringView value, qsizetype from);
     static qsizetype findLiteral(const Segment &segment, QStringView value, qsizetype from);
+    static void scanLiteral(const Segment &segment, QStringView value, qsizetype from, MatchHandler onMatch,
+                            void *context);
     static qsizetype matchAt(const Segment &segment, QStringView value, qsizetype at);
 
     std::vector<Segment> m_segments;
