@@ -379,8 +379,10 @@ std::vector<int> BankMirror::match(SearchMode mode, QStringView text) const
         column = m_columns.answers.get();
 
     // Whatever contains the longer text contains the shorter one, so the earlier hits hold
-    // every new hit.
+    // every new hit. Trying them row by row pays only while they are few: over a large share
+    // of the bank one pass over whole runs of rows is faster.
     const bool narrows = m_last.valid && m_last.mode == mode && m_last.generation == m_generation &&
+                         static_cast<qsizetype>(m_last.hits.size()) * 8 < column->rowCount() &&
                          !hasWildcard(inner) && !hasWildcard(m_last.text) &&
                          foldedAscii(inner).contains(foldedAscii(m_last.text));
     std::vector<int> hits = matchColumn(*column, inner, narrows ? &m_last.hits : nullptr);
