@@ -86,11 +86,12 @@ void InitialsList::refreshInBackground(std::function<void(const InitialsRefreshR
     if (m_worker.joinable())
         return;
     m_done = std::move(done);
-    // The worker reads the mirror's columns in place; until it is done the mirror changes
-    // none of them (an edit meanwhile leaves the mirror behind instead).
-    m_hold = m_scan.mirror().hold();
     auto snapshot = std::make_shared<const InitialsSnapshot>(
         snapshotForInitials(m_lists.questions, m_scan.mirror(), m_scan.changeStamp()));
+    // The worker reads the mirror's columns in place; until it is done the mirror changes
+    // none of them (an edit meanwhile leaves the mirror behind instead).
+    if (snapshot->stamp.isValid())
+        m_hold = m_scan.mirror().hold();
     const QString password = m_bank.password();
     m_worker = std::thread([this, snapshot, password, bank = m_bank] {
         auto work = std::make_shared<const InitialsWork>(workOutInitials(*snapshot));
