@@ -172,9 +172,8 @@ private slots:
         mirror.load(columnsOf({QStringLiteral("q0"), QStringLiteral("q1"), QStringLiteral("q2")},
                               {QVariant(), QStringLiteral("old"), QStringLiteral("keep")}),
                     Stamp, 50000);
-        // Out of step and partial: record 102 first, record 100 after it, 101 not named.
-        QVERIFY(mirror.updateInitials(
-            {102, 100, 999}, {QStringLiteral("new2"), QStringLiteral("n0"), QStringLiteral("unknown")}));
+        // Out of order and partial: row 2 first, row 0 after it, row 1 not named.
+        QVERIFY(mirror.updateInitialsAt({2, 0}, {QStringLiteral("new2"), QStringLiteral("n0")}));
         QCOMPARE(mirror.initials(0), u"n0");
         QVERIFY(!mirror.initialsIsNull(0));
         QCOMPARE(mirror.initials(1), u"old");
@@ -182,9 +181,9 @@ private slots:
         QCOMPARE(listOf(mirror.match(SearchMode::Pinyin, QStringLiteral("n"))), (QList<int>{0, 2}));
         // A whole surrogate pair is kept as it is; half of one forgets the mirror, as its
         // stored form cannot be known here.
-        QVERIFY(mirror.updateInitials({101}, {QStringLiteral("a😀")}));
+        QVERIFY(mirror.updateInitialsAt({1}, {QStringLiteral("a😀")}));
         QCOMPARE(listOf(mirror.match(SearchMode::Pinyin, QStringLiteral("a_"))), QList<int>{1});
-        QVERIFY(!mirror.updateInitials({101}, {QString(QChar(0xD83D))}));
+        QVERIFY(!mirror.updateInitialsAt({1}, {QString(QChar(0xD83D))}));
         QVERIFY(!mirror.isLoaded());
     }
 

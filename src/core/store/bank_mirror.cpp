@@ -3,7 +3,6 @@
 #include "core/store/like_pattern.h"
 #include "core/store/statement_channel.h"
 
-#include <QHash>
 #include <QVariant>
 #include <thread>
 
@@ -218,40 +217,6 @@ qsizetype BankMirror::rowOfId(qint64 id) const
             return row;
     }
     return -1;
-}
-
-bool BankMirror::updateInitials(const QList<qint64> &ids, const QStringList &initials)
-{
-    if (!m_loaded)
-        return false;
-    const qsizetype named = std::min(ids.size(), initials.size());
-    // The lists usually hold the records in the table's order, so rows are paired by walking
-    // both together, and by ID only when a record is out of step.
-    QHash<qint64, qsizetype> rowOf;
-    qsizetype inStep = 0;
-    std::vector<int> rows;
-    QStringList texts;
-    for (qsizetype i = 0; i < named; ++i) {
-        const qint64 id = ids.at(i);
-        qsizetype row = -1;
-        if (inStep < rowCount() && this->id(inStep) == id && !isGone(inStep)) {
-            row = inStep++;
-        } else {
-            if (rowOf.isEmpty()) {
-                rowOf.reserve(rowCount());
-                for (qsizetype r = 0; r < rowCount(); ++r) {
-                    if (!isGone(r))
-                        rowOf.insert(this->id(r), r);
-                }
-            }
-            row = rowOf.value(id, -1);
-        }
-        if (row < 0)
-            continue;
-        rows.push_back(static_cast<int>(row));
-        texts.append(initials.at(i));
-    }
-    return updateInitialsAt(rows, texts);
 }
 
 bool BankMirror::updateInitialsAt(const std::vector<int> &rows, const QStringList &initials)

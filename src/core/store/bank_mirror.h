@@ -61,11 +61,9 @@ public:
     const ChangeStamp &stamp() const { return m_stamp; }
     void setStamp(ChangeStamp stamp) { m_stamp = stamp; }
 
-    // The stored initials of the records `ids` are now `initials` (already cut to the stored
-    // length). Records not named keep theirs. False (and the mirror forgotten) when the stored
+    // The stored initials of rows `rows[i]` are now `initials[i]` (already cut to the stored
+    // length). Rows not named keep theirs. False (and the mirror forgotten) when the stored
     // form of a text cannot be known here.
-    bool updateInitials(const QList<qint64> &ids, const QStringList &initials);
-    // The same by row: `rows[i]` now stores `initials[i]`.
     bool updateInitialsAt(const std::vector<int> &rows, const QStringList &initials);
 
     // One statement of the main connection changed one record, and `before` / `after` are

@@ -1,6 +1,15 @@
 #include "core/store/result_lists.h"
 
+#include <numeric>
+
 namespace yz {
+
+std::vector<int> firstRows(qsizetype count)
+{
+    std::vector<int> rows(static_cast<size_t>(count));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
 
 ResultListModel::ResultListModel(QObject *parent) : QAbstractListModel(parent)
 {
@@ -115,13 +124,9 @@ void ResultListModel::setRows(const QStringList &texts, const QList<qint64> &val
 {
     auto own = std::make_shared<TextColumn>();
     own->reserveRows(texts.size());
-    std::vector<int> rows;
-    rows.reserve(static_cast<size_t>(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        rows.push_back(static_cast<int>(i));
+    for (qsizetype i = 0; i < texts.size(); ++i)
         own->append(texts.at(i), texts.at(i).isNull(), i < values.size() ? values.at(i) : 0);
-    }
-    show(std::move(own), std::move(rows));
+    show(std::move(own), firstRows(texts.size()));
     m_owned = true;
 }
 

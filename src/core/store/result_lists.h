@@ -56,6 +56,9 @@ private:
     quint64 m_generation = 0;
 };
 
+// Rows 0, 1, ... count - 1: a whole column in its own order.
+std::vector<int> firstRows(qsizetype count);
+
 // The three lists of the main window, kept row for row.
 struct ResultLists {
     ResultListModel questions; // 列表框1: 题目, value ID

@@ -161,9 +161,7 @@ ScanOutcome ResultScan::scan(bool fullLoad)
             m_mirror.invalidate();
     }
 
-    std::vector<int> listed(static_cast<size_t>(rows));
-    for (qsizetype row = 0; row < rows; ++row)
-        listed[static_cast<size_t>(row)] = static_cast<int>(row);
+    const std::vector<int> listed = firstRows(rows);
     m_lists.questions.appendShown(read.questions, listed);
     m_lists.answers.appendShown(read.answers, listed);
     end();

@@ -71,16 +71,22 @@ void TextColumn::pushRow(const char16_t *begin, size_t size, bool isNull, qint64
         m_values.push_back(value);
 }
 
+const char16_t *TextColumn::write(QStringView text)
+{
+    const size_t size = static_cast<size_t>(text.size());
+    char16_t *out = room(size);
+    if (size > 0)
+        std::memcpy(out, text.utf16(), size * sizeof(char16_t));
+    m_blocks.back().used += size;
+    return out;
+}
+
 bool TextColumn::append(QStringView text, bool isNull, qint64 value)
 {
     const size_t size = static_cast<size_t>(text.size());
     if (size > std::numeric_limits<quint32>::max())
         return false;
-    char16_t *out = room(size);
-    if (size > 0)
-        std::memcpy(out, text.utf16(), size * sizeof(char16_t));
-    m_blocks.back().used += size;
-    pushRow(out, size, isNull, value);
+    pushRow(write(text), size, isNull, value);
     return true;
 }
 
@@ -175,25 +181,13 @@ bool TextColumn::replace(qsizetype row, QStringView text, bool isNull)
     if (size > std::numeric_limits<quint32>::max())
         return false;
     // The old text stays where it is: a reader may still be looking at it.
-    char16_t *out = room(size);
-    if (size > 0)
-        std::memcpy(out, text.utf16(), size * sizeof(char16_t));
-    m_blocks.back().used += size;
     const size_t index = static_cast<size_t>(row);
-    m_begin[index] = out;
+    m_begin[index] = write(text);
     m_size[index] = static_cast<quint32>(size);
     m_null[index] = isNull ? 1 : 0;
     return true;
 }
 
-void TextColumn::setValue(qsizetype row, qint64 value)
-{
-    if (!m_hasValues && value == 0)
-        return;
-    m_values.resize(m_begin.size(), 0);
-    m_hasValues = true;
-    m_values[static_cast<size_t>(row)] = value;
-}
 
 void TextColumn::reserveRows(qsizetype rows)
 {

@@ -34,19 +34,19 @@ public:
     // The place of a row's text and its length, for readers that copy the layout.
     const std::vector<const char16_t *> &begins() const { return m_begin; }
     const std::vector<quint32> &sizes() const { return m_size; }
-    const std::vector<quint8> &nulls() const { return m_null; }
 
     // False when the text cannot be held (longer than 4 GiB units).
     bool append(QStringView text, bool isNull, qint64 value = 0);
     // The same from UTF-8 as the store hands it over, decoded as QString::fromUtf8 does.
     bool appendUtf8(QByteArrayView utf8, bool isNull, qint64 value = 0);
     bool replace(qsizetype row, QStringView text, bool isNull);
-    void setValue(qsizetype row, qint64 value);
     void reserveRows(qsizetype rows);
 
 private:
     // Room for `units` more units at the end of the last block, in a new block if needed.
     char16_t *room(size_t units);
+    // Copies the text to the end of the last block; where it now lies.
+    const char16_t *write(QStringView text);
     void pushRow(const char16_t *begin, size_t size, bool isNull, qint64 value);
 
     struct FreeBlock {

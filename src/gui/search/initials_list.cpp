@@ -8,18 +8,6 @@
 
 namespace yz {
 
-namespace {
-
-std::vector<int> firstRows(qsizetype count)
-{
-    std::vector<int> rows(static_cast<size_t>(count));
-    for (size_t row = 0; row < rows.size(); ++row)
-        rows[row] = static_cast<int>(row);
-    return rows;
-}
-
-} // namespace
-
 InitialsList::InitialsList(ResultLists &lists, ResultScan &scan, RecordBrowser &browser, BankFile bank)
     : m_lists(lists), m_scan(scan), m_browser(browser), m_bank(std::move(bank))
 {
