@@ -702,7 +702,7 @@ QList<bank_hits::Hit> mirrored(Program &p, SearchMode mode, const QString &text)
 {
     QList<bank_hits::Hit> hits;
     const BankMirror &mirror = p.scan.mirror();
-    for (const int row : mirror.match(mode, text))
+    for (const int row : *mirror.match(mode, text))
         hits.append({mirror.id(row), mirror.question(row), mirror.answer(row)});
     return hits;
 }

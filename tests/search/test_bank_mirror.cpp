@@ -28,9 +28,9 @@ MirrorColumns columnsOf(const QList<QVariant> &questions, const QList<QVariant> 
     return columns;
 }
 
-QList<int> listOf(const std::vector<int> &rows)
+QList<int> listOf(const SharedRows &rows)
 {
-    return QList<int>(rows.begin(), rows.end());
+    return QList<int>(rows->begin(), rows->end());
 }
 
 const ChangeStamp Stamp{3, 1, 7};
@@ -213,6 +213,43 @@ private slots:
     // cases, CJK, a character outside the BMP, NULL rows and rows long enough that the search
     // runs over many of them at once. Each pattern is also typed one character at a time, so
     // later keys narrow the earlier hits. The seed is printed for a failure to be replayed.
+    // Where most rows hold the text the search marks every place first; its rows must be
+    // exactly those the row-by-row matcher finds, also for rows longer than a word of marks,
+    // matches running over a row end, and NULL rows.
+    void denseHitsMatchRowByRow_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one letter") << u"a"_qs;
+        QTest::newRow("two letters") << u"aB"_qs;
+        QTest::newRow("three letters") << u"abc"_qs;
+        QTest::newRow("two characters") << u"中国"_qs;
+        QTest::newRow("four characters") << u"国题中国"_qs;
+        QTest::newRow("over a row end") << u"cA"_qs;
+    }
+    void denseHitsMatchRowByRow()
+    {
+        QFETCH(QString, text);
+        QRandomGenerator random(7);
+        const QStringList pieces{u"ab"_qs, u"AbC"_qs, u"中国"_qs, u"题"_qs, u"x"_qs, u"国题中国"_qs, u"c"_qs, u"cab"_qs};
+        auto column = std::make_shared<TextColumn>();
+        for (int row = 0; row < 30000; ++row) {
+            QString value;
+            // Mostly short rows, some longer than 64 and 128 units.
+            const int count = row % 97 == 0 ? 60 : row % 31 == 0 ? 25 : 1 + random.bounded(4);
+            for (int k = 0; k < count; ++k)
+                value += pieces.at(random.bounded(int(pieces.size())));
+            column->append(value, row % 13 == 0);
+        }
+        QList<int> expected;
+        const LikePattern like(text);
+        for (int row = 0; row < column->rowCount(); ++row) {
+            if (!column->isNull(row) && like.matches(column->view(row)))
+                expected.append(row);
+        }
+        QVERIFY(expected.size() * 6 > column->rowCount());
+        QCOMPARE(listOf(matchColumn(*column, text)), expected);
+    }
+
     void randomTextsMatchTheBank()
     {
         const quint32 seed = QRandomGenerator::global()->generate();

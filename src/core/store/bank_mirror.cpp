@@ -4,6 +4,8 @@
 #include "core/store/statement_channel.h"
 
 #include <QVariant>
+#include <algorithm>
+#include <mutex>
 #include <thread>
 
 namespace yz {
@@ -71,6 +73,67 @@ QString foldedAscii(QStringView text)
 
 // Below this many rows a second thread costs more than it saves.
 constexpr qsizetype SplitRows = 20000;
+// Rows searched before their share of hits decides how the rest is searched.
+constexpr qsizetype MarkingProbeRows = 2048;
+// Units of text searched as one run at most before the share of hits is known.
+constexpr qsizetype RunUnits = qsizetype(1) << 16;
+
+// Buffers of hits handed back by searches whose results nobody holds any more. A search over
+// a million rows writes megabytes of hits; on freshly mapped memory the page faults alone
+// cost more than the search itself.
+class RowBufferPool {
+public:
+    static RowBufferPool &instance()
+    {
+        static RowBufferPool pool;
+        return pool;
+    }
+    std::vector<int> take(qsizetype rows)
+    {
+        std::vector<int> buffer;
+        {
+            const std::lock_guard lock(m_mutex);
+            auto fits = std::find_if(m_free.begin(), m_free.end(), [&](const std::vector<int> &b) {
+                return b.capacity() >= static_cast<size_t>(rows);
+            });
+            if (fits != m_free.end()) {
+                buffer = std::move(*fits);
+                m_free.erase(fits);
+            }
+        }
+        buffer.resize(static_cast<size_t>(rows));
+        return buffer;
+    }
+    void give(std::vector<int> &&buffer)
+    {
+        if (buffer.capacity() < KeptRows)
+            return;
+        const std::lock_guard lock(m_mutex);
+        if (m_free.size() < KeptBuffers)
+            m_free.push_back(std::move(buffer));
+    }
+
+private:
+    static constexpr size_t KeptRows = 1 << 16;
+    static constexpr size_t KeptBuffers = 3;
+    std::mutex m_mutex;
+    std::vector<std::vector<int>> m_free;
+};
+
+// A buffer of `rows` ints to write hits into.
+std::vector<int> takeRowBuffer(qsizetype rows)
+{
+    return RowBufferPool::instance().take(rows);
+}
+
+// The hits as shared rows; when the last holder lets go, the buffer goes back to the pool.
+SharedRows shareRowBuffer(std::vector<int> &&hits)
+{
+    return SharedRows(new std::vector<int>(std::move(hits)), [](std::vector<int> *rows) {
+        RowBufferPool::instance().give(std::move(*rows));
+        delete rows;
+    });
+}
 
 } // namespace
 
@@ -81,34 +144,81 @@ ChangeStamp stampOf(StatementChannel &channel)
 
 namespace {
 
+// Rows of a run that hold a match, from the marks of the places where matches begin: a row
+// holds one when a mark lies in it early enough that the match ends inside it. No branch
+// depends on the text, so rows that mostly match cost as little as rows that do not.
+void rowsFromMarks(const TextColumn &column, const quint64 *marks, const char16_t *start, qsizetype wanted,
+                   qsizetype first, qsizetype last, int *&hits)
+{
+    // Plain pointers in locals: stores of hits must not make the loop reload them.
+    const char16_t *const *begins = column.begins().data();
+    const quint32 *sizes = column.sizes().data();
+    const quint8 *nulls = column.nulls().data();
+    int *out = hits;
+    for (qsizetype row = first; row <= last; ++row) {
+        const qsizetype from = begins[row] - start;
+        // The places where a match inside the row can begin.
+        const qsizetype span = static_cast<qsizetype>(sizes[row]) - wanted + 1;
+        quint64 found = 0;
+        if (span > 0 && span <= 64) {
+            const qsizetype word = from / 64;
+            const int shift = static_cast<int>(from % 64);
+            // Shifting by 1 and then 63 - shift keeps the shift below 64 when shift is 0.
+            const quint64 window = (marks[word] >> shift) | ((marks[word + 1] << 1) << (63 - shift));
+            found = window & (~quint64(0) >> (64 - span));
+        } else if (span > 64) {
+            const qsizetype lastPlace = from + span - 1;
+            found = marks[from / 64] >> (from % 64);
+            for (qsizetype word = from / 64 + 1; word < lastPlace / 64; ++word)
+                found |= marks[word];
+            found |= marks[lastPlace / 64] & (~quint64(0) >> (63 - lastPlace % 64));
+        }
+        *out = static_cast<int>(row);
+        out += static_cast<int>(found != 0) & static_cast<int>(nulls[row] == 0);
+    }
+    hits = out;
+}
+
 // Rows [from, to) of a column whose texts lie one after another in memory are searched as one
 // long text: the vectorised search runs on without stopping at every row, and each hit is
-// given to the row it lies in. A match that runs over the end of a row is none.
-void matchLiteralRuns(const TextColumn &column, const LikePattern &like, qsizetype from, qsizetype to,
-                      std::vector<int> &hits)
+// given to the row it lies in. A match that runs over the end of a row is none. While hits
+// are few the search skips from each hit to the end of its row; once they prove many, every
+// place of a run is marked first and the rows read their hits from the marks.
+void matchLiteralRuns(const TextColumn &column, const LikePattern &like, qsizetype from, qsizetype to, int *&out)
 {
     const auto &begins = column.begins();
     const auto &sizes = column.sizes();
     const qsizetype wanted = like.literalSize();
+    int *const firstHit = out;
+    bool marking = false;
+    std::vector<quint64> marks;
     qsizetype row = from;
     while (row < to) {
-        // The run: as long as each text starts where the one before ends.
+        // The run: as long as each text starts where the one before ends; while the share of
+        // hits is still being learnt, short enough that it is known early.
         qsizetype last = row;
         const char16_t *start = begins[static_cast<size_t>(row)];
         const char16_t *end = start + sizes[static_cast<size_t>(row)];
-        while (last + 1 < to && begins[static_cast<size_t>(last + 1)] == end) {
+        while (last + 1 < to && begins[static_cast<size_t>(last + 1)] == end && (marking || end - start < RunUnits)) {
             ++last;
             end += sizes[static_cast<size_t>(last)];
+        }
+        if (marking) {
+            marks.resize(static_cast<size_t>(LikePattern::markWords(end - start)));
+            like.markLiteral(QStringView(start, end - start), marks.data());
+            rowsFromMarks(column, marks.data(), start, wanted, row, last, out);
+            row = last + 1;
+            continue;
         }
         struct Walk {
             const TextColumn &column;
             const std::vector<const char16_t *> &begins;
             const std::vector<quint32> &sizes;
-            std::vector<int> &hits;
+            int *&out;
             const char16_t *start;
             qsizetype wanted;
             qsizetype cursor;
-        } walk{column, begins, sizes, hits, start, wanted, row};
+        } walk{column, begins, sizes, out, start, wanted, row};
         like.forEachLiteral(QStringView(start, end - start), 0, [](void *context, qsizetype found) -> qsizetype {
             Walk &w = *static_cast<Walk *>(context);
             const qsizetype first = found - w.wanted;
@@ -119,56 +229,61 @@ void matchLiteralRuns(const TextColumn &column, const LikePattern &like, qsizety
             if (w.start + found > rowEnd)
                 return first + 1;
             if (!w.column.isNull(w.cursor))
-                w.hits.push_back(static_cast<int>(w.cursor));
+                *w.out++ = static_cast<int>(w.cursor);
             // On from the end of the row: one hit per row is enough.
             const qsizetype next = rowEnd - w.start;
             ++w.cursor;
             return next;
         }, &walk);
         row = last + 1;
+        // More than one row in six: marking every place is cheaper than stopping at each hit.
+        const qsizetype searched = row - from;
+        if (searched >= MarkingProbeRows && (out - firstHit) * 6 > searched)
+            marking = true;
     }
 }
 
 } // namespace
 
-std::vector<int> matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within)
+SharedRows matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within)
 {
     const LikePattern like(text);
     const qsizetype count = within ? static_cast<qsizetype>(within->size()) : column.rowCount();
     const bool runs = !within && like.isSingleLiteral();
-    auto part = [&](qsizetype from, qsizetype to, std::vector<int> &hits) {
+    // Writes the hits among [from, to) from `out` on and answers where they end.
+    auto part = [&](qsizetype from, qsizetype to, int *out) {
         if (runs) {
-            matchLiteralRuns(column, like, from, to, hits);
+            matchLiteralRuns(column, like, from, to, out);
         } else if (within) {
             for (qsizetype i = from; i < to; ++i) {
                 const int row = (*within)[static_cast<size_t>(i)];
                 if (!column.isNull(row) && like.matches(column.view(row)))
-                    hits.push_back(row);
+                    *out++ = row;
             }
         } else {
             for (qsizetype row = from; row < to; ++row) {
                 if (!column.isNull(row) && like.matches(column.view(row)))
-                    hits.push_back(static_cast<int>(row));
+                    *out++ = static_cast<int>(row);
             }
         }
+        return out;
     };
-    // Room for every row up front: only the pages the hits fill are ever touched, and a
-    // growing vector would copy half a million hits again and again.
-    std::vector<int> hits;
-    hits.reserve(static_cast<size_t>(count));
+    // Room for every row: the hits of each half are written in place.
+    std::vector<int> hits = takeRowBuffer(count);
+    int *const all = hits.data();
     if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
-        part(0, count, hits);
-        return hits;
+        hits.resize(static_cast<size_t>(part(0, count, all) - all));
+        return shareRowBuffer(std::move(hits));
     }
     // Two halves side by side; the column is only read, and the first half's hits come first.
     const qsizetype middle = count / 2;
-    std::vector<int> second;
-    second.reserve(static_cast<size_t>(count - middle));
-    std::thread helper([&] { part(middle, count, second); });
-    part(0, middle, hits);
+    int *secondEnd = nullptr;
+    std::thread helper([&] { secondEnd = part(middle, count, all + middle); });
+    int *const firstEnd = part(0, middle, all);
     helper.join();
-    hits.insert(hits.end(), second.begin(), second.end());
-    return hits;
+    int *const end = std::copy(all + middle, secondEnd, firstEnd);
+    hits.resize(static_cast<size_t>(end - all));
+    return shareRowBuffer(std::move(hits));
 }
 
 void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternLimit)
@@ -325,15 +440,15 @@ bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const Chang
     return true;
 }
 
-std::vector<int> BankMirror::match(SearchMode mode, QStringView text) const
+SharedRows BankMirror::match(SearchMode mode, QStringView text) const
 {
     if (!m_loaded)
-        return {};
+        return std::make_shared<std::vector<int>>();
     // The text exactly as the store hands it to the bank: '%' on both sides, in UTF-8. A
     // pattern over the bank's limit is refused there, so it finds nothing here either.
     const QByteArray bound = searchPattern(text.toString()).toUtf8();
     if (bound.size() > m_likePatternLimit)
-        return {};
+        return std::make_shared<std::vector<int>>();
     const QString pattern = QString::fromUtf8(bound);
     const QStringView inner = QStringView(pattern).sliced(1, pattern.size() - 2);
 
@@ -347,10 +462,10 @@ std::vector<int> BankMirror::match(SearchMode mode, QStringView text) const
     // every new hit. Trying them row by row pays only while they are few: over a large share
     // of the bank one pass over whole runs of rows is faster.
     const bool narrows = m_last.valid && m_last.mode == mode && m_last.generation == m_generation &&
-                         static_cast<qsizetype>(m_last.hits.size()) * 8 < column->rowCount() &&
+                         static_cast<qsizetype>(m_last.hits->size()) * 8 < column->rowCount() &&
                          !hasWildcard(inner) && !hasWildcard(m_last.text) &&
                          foldedAscii(inner).contains(foldedAscii(m_last.text));
-    std::vector<int> hits = matchColumn(*column, inner, narrows ? &m_last.hits : nullptr);
+    SharedRows hits = matchColumn(*column, inner, narrows ? m_last.hits.get() : nullptr);
     m_last.valid = true;
     m_last.mode = mode;
     m_last.text = inner.toString();

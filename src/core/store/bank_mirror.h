@@ -79,7 +79,7 @@ public:
     // Rows (ascending) whose column matches '%' + text + '%'. When the text only adds to the
     // previous search's in the same mode (neither with wildcards) and nothing changed since,
     // only that search's hits are tried.
-    std::vector<int> match(SearchMode mode, QStringView text) const;
+    SharedRows match(SearchMode mode, QStringView text) const;
     // Every record still in the bank, in the table's order.
     std::vector<int> presentRows() const;
 
@@ -119,7 +119,7 @@ private:
         SearchMode mode = SearchMode::Question;
         QString text;
         quint64 generation = 0;
-        std::vector<int> hits;
+        SharedRows hits;
     };
     mutable LastSearch m_last;
     std::weak_ptr<const void> m_hold;
@@ -128,6 +128,6 @@ private:
 // Rows of `column` (all, or only `within`, ascending) whose text matches the LIKE pattern
 // '%' + text + '%' (text already in the form the bank receives). Large columns are split
 // over two threads.
-std::vector<int> matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within = nullptr);
+SharedRows matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within = nullptr);
 
 } // namespace yz

@@ -149,11 +149,9 @@ InitialsSnapshot snapshotForInitials(const ResultListModel &list, const BankMirr
     // A column of the list's own may still grow: its rows are copied.
     auto copy = std::make_shared<TextColumn>();
     copy->reserveRows(list.rowCount());
-    snapshot.rows.reserve(static_cast<size_t>(list.rowCount()));
-    for (int row = 0; row < list.rowCount(); ++row) {
+    for (int row = 0; row < list.rowCount(); ++row)
         copy->append(list.view(row), list.text(row).isNull(), list.value(row));
-        snapshot.rows.push_back(row);
-    }
+    snapshot.rows = firstRows(list.rowCount());
     snapshot.questions = std::move(copy);
     return snapshot;
 }
@@ -171,7 +169,7 @@ InitialsWork workOutInitials(const InitialsSnapshot &snapshot)
             continue;
         // A NULL column differs from empty initials: the pinyin search finds "" but not NULL.
         const QString wanted = QuestionBank::storedInitials(computed);
-        const int row = snapshot.rows[i];
+        const int row = (*snapshot.rows)[i];
         if (snapshot.stored->isNull(row) || snapshot.stored->view(row) != wanted) {
             work.changedRows.push_back(row);
             work.changedIds.append(snapshot.id(i));

@@ -33,16 +33,16 @@ InitialsRefreshResult refreshStoredInitials(const QString &file, const QString &
 // the mirror's columns while the mirror is held (see BankMirror::hold), otherwise a copy.
 struct InitialsSnapshot {
     SharedColumn questions;
-    std::vector<int> rows;
+    SharedRows rows;
     quint64 listGeneration = 0;
     // When the list shows the mirror's rows and the mirror matches the bank: the mirror's
     // stored initials (same rows) and the bank's stamp. Otherwise `stamp` is invalid.
     SharedColumn stored;
     ChangeStamp stamp;
 
-    size_t size() const { return rows.size(); }
-    QStringView question(size_t i) const { return questions->view(rows[i]); }
-    qint64 id(size_t i) const { return questions->value(rows[i]); }
+    size_t size() const { return rows ? rows->size() : 0; }
+    QStringView question(size_t i) const { return questions->view((*rows)[i]); }
+    qint64 id(size_t i) const { return questions->value((*rows)[i]); }
 };
 InitialsSnapshot snapshotForInitials(const ResultListModel &questions, const BankMirror &mirror,
                                      const ChangeStamp &now);

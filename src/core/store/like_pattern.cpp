@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define YZ_AVX2_DISPATCH 1
+#endif
 
 namespace yz {
 
@@ -28,6 +32,20 @@ qsizetype characterSize(QStringView value, qsizetype at)
                    QChar::isLowSurrogate(value[at + 1].unicode())
                ? 2
                : 1;
+}
+
+// Whether the literal (folded, first and last unit checked already) is at `at`.
+bool literalAt(const char16_t *data, const char16_t *units, qsizetype size, bool folds, qsizetype at)
+{
+    if (folds) {
+        for (qsizetype k = 1; k < size - 1; ++k) {
+            if (fold(data[at + k]) != units[k])
+                return false;
+        }
+        return true;
+    }
+    return size <= 2 ||
+           std::memcmp(data + at + 1, units + 1, static_cast<size_t>(size - 2) * sizeof(char16_t)) == 0;
 }
 
 } // namespace
@@ -113,17 +131,7 @@ void LikePattern::scanLiteral(const Segment &segment, QStringView value, qsizety
     const char16_t last = units[size - 1];
     const char16_t firstCase = isLetter(first) ? 0x20 : 0;
     const char16_t lastCase = isLetter(last) ? 0x20 : 0;
-    auto equalFrom = [&](qsizetype at) {
-        if (segment.folds) {
-            for (qsizetype k = 1; k < size - 1; ++k) {
-                if (fold(data[at + k]) != units[k])
-                    return false;
-            }
-            return true;
-        }
-        return size <= 2 ||
-               std::memcmp(data + at + 1, units + 1, static_cast<size_t>(size - 2) * sizeof(char16_t)) == 0;
-    };
+    auto equalFrom = [&](qsizetype at) { return literalAt(data, units, size, segment.folds, at); };
     qsizetype at = from;
 #if defined(__SSE2__)
     const __m128i firstWanted = _mm_set1_epi16(static_cast<short>(first));
@@ -162,6 +170,140 @@ void LikePattern::scanLiteral(const Segment &segment, QStringView value, qsizety
             ++at;
         }
     }
+}
+
+namespace {
+
+struct Marking {
+    const char16_t *data;
+    const char16_t *units;
+    qsizetype size;
+    bool folds;
+    char16_t first;
+    char16_t last;
+    char16_t firstCase;
+    char16_t lastCase;
+    qsizetype lastStart; // the last place a match can begin
+};
+
+// Candidates of `mask` (bit i: place at + i) that hold the whole literal.
+quint32 verified(const Marking &m, qsizetype at, quint32 mask)
+{
+    quint32 left = mask;
+    while (left != 0) {
+        const int bit = std::countr_zero(left);
+        left &= left - 1;
+        if (!literalAt(m.data, m.units, m.size, m.folds, at + bit))
+            mask &= ~(quint32(1) << bit);
+    }
+    return mask;
+}
+
+// The places from `at` to the last one, one at a time (fewer than a vector step).
+void markRest(const Marking &m, qsizetype at, quint64 *bits)
+{
+    for (qsizetype p = at; p <= m.lastStart; ++p) {
+        const bool hit = (m.data[p] | m.firstCase) == m.first &&
+                         (m.data[p + m.size - 1] | m.lastCase) == m.last &&
+                         literalAt(m.data, m.units, m.size, m.folds, p);
+        const quint64 bit = quint64(1) << (p % 64);
+        bits[p / 64] = hit ? bits[p / 64] | bit : bits[p / 64] & ~bit;
+    }
+}
+
+#if defined(__SSE2__)
+// Sixteen places a step; `at` stays a multiple of 16, so each step writes one 16-bit word.
+qsizetype markSse2(const Marking m, quint64 *bits)
+{
+    const __m128i firstWanted = _mm_set1_epi16(static_cast<short>(m.first));
+    const __m128i lastWanted = _mm_set1_epi16(static_cast<short>(m.last));
+    const __m128i firstFold = _mm_set1_epi16(static_cast<short>(m.firstCase));
+    const __m128i lastFold = _mm_set1_epi16(static_cast<short>(m.lastCase));
+    auto *out = reinterpret_cast<quint16 *>(bits);
+    qsizetype at = 0;
+    for (; at + 16 <= m.lastStart + 1; at += 16) {
+        const auto *head = reinterpret_cast<const __m128i *>(m.data + at);
+        const auto *tail = reinterpret_cast<const __m128i *>(m.data + at + m.size - 1);
+        const __m128i low = _mm_and_si128(
+            _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(head), firstFold), firstWanted),
+            _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(tail), lastFold), lastWanted));
+        const __m128i high = _mm_and_si128(
+            _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(head + 1), firstFold), firstWanted),
+            _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(tail + 1), lastFold), lastWanted));
+        quint32 mask = static_cast<quint32>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        // Up to two units the first and the last say everything.
+        if (mask != 0 && m.size > 2)
+            mask = verified(m, at, mask);
+        out[at / 16] = static_cast<quint16>(mask);
+    }
+    return at;
+}
+#endif
+
+#if defined(YZ_AVX2_DISPATCH)
+// Thirty-two places a step where the processor has AVX2.
+__attribute__((target("avx2"))) qsizetype markAvx2(const Marking m, quint64 *bits)
+{
+    const __m256i firstWanted = _mm256_set1_epi16(static_cast<short>(m.first));
+    const __m256i lastWanted = _mm256_set1_epi16(static_cast<short>(m.last));
+    const __m256i firstFold = _mm256_set1_epi16(static_cast<short>(m.firstCase));
+    const __m256i lastFold = _mm256_set1_epi16(static_cast<short>(m.lastCase));
+    auto *out = reinterpret_cast<quint32 *>(bits);
+    qsizetype at = 0;
+    for (; at + 32 <= m.lastStart + 1; at += 32) {
+        const auto *head = reinterpret_cast<const __m256i *>(m.data + at);
+        const auto *tail = reinterpret_cast<const __m256i *>(m.data + at + m.size - 1);
+        const __m256i low = _mm256_and_si256(
+            _mm256_cmpeq_epi16(_mm256_or_si256(_mm256_loadu_si256(head), firstFold), firstWanted),
+            _mm256_cmpeq_epi16(_mm256_or_si256(_mm256_loadu_si256(tail), lastFold), lastWanted));
+        const __m256i high = _mm256_and_si256(
+            _mm256_cmpeq_epi16(_mm256_or_si256(_mm256_loadu_si256(head + 1), firstFold), firstWanted),
+            _mm256_cmpeq_epi16(_mm256_or_si256(_mm256_loadu_si256(tail + 1), lastFold), lastWanted));
+        // Packing works within each half: the middle quarters swap back into order.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi16(low, high), 0xD8);
+        quint32 mask = static_cast<quint32>(_mm256_movemask_epi8(packed));
+        // Up to two units the first and the last say everything.
+        if (mask != 0 && m.size > 2)
+            mask = verified(m, at, mask);
+        out[at / 32] = mask;
+    }
+    return at;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
+void LikePattern::markLiteral(QStringView text, quint64 *bits) const
+{
+    const Segment &segment = m_segments.front();
+    const qsizetype size = static_cast<qsizetype>(segment.units.size());
+    const char16_t first = segment.units[0];
+    const char16_t last = segment.units[static_cast<size_t>(size - 1)];
+    const Marking m{reinterpret_cast<const char16_t *>(text.utf16()),
+                    segment.units.data(),
+                    size,
+                    segment.folds,
+                    first,
+                    last,
+                    static_cast<char16_t>(isLetter(first) ? 0x20 : 0),
+                    static_cast<char16_t>(isLetter(last) ? 0x20 : 0),
+                    text.size() - size};
+    qsizetype at = 0;
+#if defined(YZ_AVX2_DISPATCH)
+    if (hasAvx2())
+        at = markAvx2(m, bits);
+    else
+#endif
+#if defined(__SSE2__)
+        at = markSse2(m, bits);
+#endif
+    markRest(m, at, bits);
 }
 
 qsizetype LikePattern::matchAt(const Segment &segment, QStringView value, qsizetype at)

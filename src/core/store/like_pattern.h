@@ -23,6 +23,11 @@ public:
     // order; it answers where to look on from (past the match's start), or -1 to stop.
     using MatchHandler = qsizetype (*)(void *context, qsizetype end);
     void forEachLiteral(QStringView text, qsizetype from, MatchHandler onMatch, void *context) const;
+    // Sets bit p of `bits` (64 to a word, lowest first) for every p where a match of the
+    // single run begins, and clears the others. Where hits are dense this beats stopping at
+    // each one. `bits` holds markWords(text.size()) words.
+    void markLiteral(QStringView text, quint64 *bits) const;
+    static qsizetype markWords(qsizetype units) { return units / 64 + 2; }
 
 private:
     // The text between two '%': units to compare (ASCII letters lowered) and the places of '_'.

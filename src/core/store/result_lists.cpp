@@ -4,10 +4,10 @@
 
 namespace yz {
 
-std::vector<int> firstRows(qsizetype count)
+SharedRows firstRows(qsizetype count)
 {
-    std::vector<int> rows(static_cast<size_t>(count));
-    std::iota(rows.begin(), rows.end(), 0);
+    auto rows = std::make_shared<std::vector<int>>(static_cast<size_t>(count));
+    std::iota(rows->begin(), rows->end(), 0);
     return rows;
 }
 
@@ -17,7 +17,7 @@ ResultListModel::ResultListModel(QObject *parent) : QAbstractListModel(parent)
 
 int ResultListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(size());
 }
 
 QVariant ResultListModel::data(const QModelIndex &index, int role) const
@@ -41,12 +41,12 @@ QVariant ResultListModel::data(const QModelIndex &index, int role) const
 
 QString ResultListModel::text(int row) const
 {
-    return row >= 0 && row < rowCount() ? m_column->text(m_rows[static_cast<size_t>(row)]) : QString();
+    return row >= 0 && row < rowCount() ? m_column->text(rowAt(static_cast<size_t>(row))) : QString();
 }
 
 QStringView ResultListModel::view(int row) const
 {
-    return row >= 0 && row < rowCount() ? m_column->view(m_rows[static_cast<size_t>(row)]) : QStringView();
+    return row >= 0 && row < rowCount() ? m_column->view(rowAt(static_cast<size_t>(row))) : QStringView();
 }
 
 QStringList ResultListModel::texts() const
@@ -60,13 +60,13 @@ QStringList ResultListModel::texts() const
 
 qint64 ResultListModel::value(int row) const
 {
-    return row >= 0 && row < rowCount() ? m_column->value(m_rows[static_cast<size_t>(row)]) : 0;
+    return row >= 0 && row < rowCount() ? m_column->value(rowAt(static_cast<size_t>(row))) : 0;
 }
 
 int ResultListModel::rowOfValue(qint64 value) const
 {
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_column->value(m_rows[row]) == value)
+    for (size_t row = 0; row < size(); ++row) {
+        if (m_column->value(rowAt(row)) == value)
             return static_cast<int>(row);
     }
     return -1;
@@ -74,11 +74,12 @@ int ResultListModel::rowOfValue(qint64 value) const
 
 void ResultListModel::clear()
 {
-    if (m_rows.empty() && !m_column)
+    if (size() == 0 && !m_column)
         return;
     beginResetModel();
     m_column.reset();
-    m_rows = {};
+    m_rows.reset();
+    m_changeable.reset();
     m_owned = false;
     ++m_generation;
     endResetModel();
@@ -89,15 +90,30 @@ TextColumn &ResultListModel::ownColumn()
     if (!m_owned) {
         // The list showed rows of a column it shares: they are copied into one of its own first.
         auto own = std::make_shared<TextColumn>();
-        own->reserveRows(static_cast<qsizetype>(m_rows.size()));
-        for (size_t row = 0; row < m_rows.size(); ++row) {
-            own->append(m_column->view(m_rows[row]), m_column->isNull(m_rows[row]), m_column->value(m_rows[row]));
-            m_rows[row] = static_cast<int>(row);
+        const size_t count = size();
+        own->reserveRows(static_cast<qsizetype>(count));
+        for (size_t row = 0; row < count; ++row) {
+            const int from = rowAt(row);
+            own->append(m_column->view(from), m_column->isNull(from), m_column->value(from));
         }
         m_column = std::move(own);
+        m_changeable = std::make_shared<std::vector<int>>(count);
+        std::iota(m_changeable->begin(), m_changeable->end(), 0);
+        m_rows = m_changeable;
         m_owned = true;
     }
     return *m_column;
+}
+
+std::vector<int> &ResultListModel::changingRows()
+{
+    // Rows that someone else may hold (the search that found them, the initials work) are
+    // copied before they change.
+    if (!m_changeable || m_changeable != m_rows || m_rows.use_count() > 2) {
+        m_changeable = m_rows ? std::make_shared<std::vector<int>>(*m_rows) : std::make_shared<std::vector<int>>();
+        m_rows = m_changeable;
+    }
+    return *m_changeable;
 }
 
 void ResultListModel::appendRow(const QString &text, qint64 value)
@@ -112,8 +128,9 @@ void ResultListModel::appendRows(const QStringList &texts, const QList<qint64> &
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
     TextColumn &own = ownColumn();
+    std::vector<int> &rows = changingRows();
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        m_rows.push_back(static_cast<int>(own.rowCount()));
+        rows.push_back(static_cast<int>(own.rowCount()));
         own.append(texts.at(i), texts.at(i).isNull(), i < values.size() ? values.at(i) : 0);
     }
     ++m_generation;
@@ -130,21 +147,22 @@ void ResultListModel::setRows(const QStringList &texts, const QList<qint64> &val
     m_owned = true;
 }
 
-void ResultListModel::show(SharedColumn column, std::vector<int> rows)
+void ResultListModel::show(SharedColumn column, SharedRows rows)
 {
     beginResetModel();
     m_column = std::move(column);
     m_rows = std::move(rows);
+    m_changeable.reset();
     m_owned = false;
     ++m_generation;
     endResetModel();
 }
 
-void ResultListModel::appendShown(const SharedColumn &column, const std::vector<int> &rows)
+void ResultListModel::appendShown(const SharedColumn &column, const SharedRows &rows)
 {
-    if (rows.empty())
+    if (!rows || rows->empty())
         return;
-    if (m_rows.empty()) {
+    if (size() == 0) {
         // Into an empty list the rows come as a new content, not as inserted rows: a view takes
         // a reset of a million rows at once, where it would note an insert row by row.
         show(column, rows);
@@ -153,10 +171,11 @@ void ResultListModel::appendShown(const SharedColumn &column, const std::vector<
     if (column != m_column) {
         // Rows of another column: their texts join the list's own column.
         const int first = rowCount();
-        beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows->size()) - 1);
         TextColumn &own = ownColumn();
-        for (const int row : rows) {
-            m_rows.push_back(static_cast<int>(own.rowCount()));
+        std::vector<int> &listed = changingRows();
+        for (const int row : *rows) {
+            listed.push_back(static_cast<int>(own.rowCount()));
             own.append(column->view(row), column->isNull(row), column->value(row));
         }
         ++m_generation;
@@ -164,8 +183,9 @@ void ResultListModel::appendShown(const SharedColumn &column, const std::vector<
         return;
     }
     const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows->size()) - 1);
+    std::vector<int> &listed = changingRows();
+    listed.insert(listed.end(), rows->begin(), rows->end());
     ++m_generation;
     endInsertRows();
 }

@@ -36,28 +36,33 @@ public:
     void appendRows(const QStringList &texts, const QList<qint64> &values = {});
     void setRows(const QStringList &texts, const QList<qint64> &values = {});
     // The rows `rows` of `column`, in that order, replace the list.
-    void show(SharedColumn column, std::vector<int> rows);
-    // Rows added at the end from `column`, which must be the column the list shows (or the
-    // list be empty).
-    void appendShown(const SharedColumn &column, const std::vector<int> &rows);
+    void show(SharedColumn column, SharedRows rows);
+    // Rows added at the end from `column`. Into an empty list they are shared, not copied.
+    void appendShown(const SharedColumn &column, const SharedRows &rows);
 
     // Moves whenever the rows change, so work begun on one state of the list can tell.
     quint64 generation() const { return m_generation; }
     const SharedColumn &column() const { return m_column; }
-    const std::vector<int> &columnRows() const { return m_rows; }
+    const SharedRows &columnRows() const { return m_rows; }
 
 private:
     // A column of the list's own holding the rows shown now, ready to take more.
     TextColumn &ownColumn();
+    // The rows, made the list's own before they change: others may share them.
+    std::vector<int> &changingRows();
+    size_t size() const { return m_rows ? m_rows->size() : 0; }
+    int rowAt(size_t row) const { return (*m_rows)[row]; }
 
     SharedColumn m_column;
-    std::vector<int> m_rows;
+    SharedRows m_rows;
+    // m_rows when the list made them itself and may change them in place.
+    std::shared_ptr<std::vector<int>> m_changeable;
     bool m_owned = false;
     quint64 m_generation = 0;
 };
 
 // Rows 0, 1, ... count - 1: a whole column in its own order.
-std::vector<int> firstRows(qsizetype count);
+SharedRows firstRows(qsizetype count);
 
 // The three lists of the main window, kept row for row.
 struct ResultLists {

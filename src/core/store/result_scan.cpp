@@ -161,7 +161,7 @@ ScanOutcome ResultScan::scan(bool fullLoad)
             m_mirror.invalidate();
     }
 
-    const std::vector<int> listed = firstRows(rows);
+    const SharedRows listed = firstRows(rows);
     m_lists.questions.appendShown(read.questions, listed);
     m_lists.answers.appendShown(read.answers, listed);
     end();
@@ -170,14 +170,14 @@ ScanOutcome ResultScan::scan(bool fullLoad)
 
 ScanOutcome ResultScan::listWhole()
 {
-    return listMirrored(m_mirror.presentRows());
+    return listMirrored(std::make_shared<std::vector<int>>(m_mirror.presentRows()));
 }
 
-ScanOutcome ResultScan::listMirrored(const std::vector<int> &rows)
+ScanOutcome ResultScan::listMirrored(const SharedRows &rows)
 {
     m_lists.questions.appendShown(m_mirror.questionColumn(), rows);
     m_lists.answers.appendShown(m_mirror.answerColumn(), rows);
-    return outcomeOf(static_cast<qsizetype>(rows.size()));
+    return outcomeOf(static_cast<qsizetype>(rows->size()));
 }
 
 ScanOutcome ResultScan::outcomeOf(qsizetype appended)

@@ -31,7 +31,7 @@ public:
     ScanOutcome continueWith(RecordSet records);
     // The same for a search answered by the mirror: its rows, in order, appended as the
     // records they stand for.
-    ScanOutcome listMirrored(const std::vector<int> &rows);
+    ScanOutcome listMirrored(const SharedRows &rows);
 
     bool isOpen() const { return m_open; }
     // The ID read at the previous step; empty when no scan is open.

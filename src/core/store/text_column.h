@@ -34,6 +34,7 @@ public:
     // The place of a row's text and its length, for readers that copy the layout.
     const std::vector<const char16_t *> &begins() const { return m_begin; }
     const std::vector<quint32> &sizes() const { return m_size; }
+    const std::vector<quint8> &nulls() const { return m_null; }
 
     // False when the text cannot be held (longer than 4 GiB units).
     bool append(QStringView text, bool isNull, qint64 value = 0);
@@ -66,5 +67,7 @@ private:
 };
 
 using SharedColumn = std::shared_ptr<TextColumn>;
+// Row numbers into a column, shared between the lists and the search that found them.
+using SharedRows = std::shared_ptr<const std::vector<int>>;
 
 } // namespace yz

@@ -33,7 +33,7 @@ ScanOutcome ResultView::resultScan(RecordSet records)
     return afterScan(m_scan.continueWith(std::move(records)));
 }
 
-ScanOutcome ResultView::resultScan(const std::vector<int> &mirrorRows)
+ScanOutcome ResultView::resultScan(const SharedRows &mirrorRows)
 {
     return afterScan(m_scan.listMirrored(mirrorRows));
 }

@@ -22,7 +22,7 @@ public:
     ScanOutcome resultScan();
     ScanOutcome resultScan(RecordSet records);
     // A search answered from the mirror: `rows` of it, with the same effects on the window.
-    ScanOutcome resultScan(const std::vector<int> &mirrorRows);
+    ScanOutcome resultScan(const SharedRows &mirrorRows);
 
     // Empties the lists, lists the whole bank again and resets the query box, the record
     // boxes, the picture and the count.

@@ -77,7 +77,7 @@ void SearchEngine::runSearch()
     ScanOutcome outcome;
     const BankMirror &mirror = m_bank.scan.mirror();
     if (mirror.isFreshAt(m_bank.scan.changeStamp())) {
-        const std::vector<int> rows = mirror.match(mode(), text);
+        const SharedRows rows = mirror.match(mode(), text);
         lists.questions.clear();
         lists.answers.clear();
         outcome = m_results.resultScan(rows);
