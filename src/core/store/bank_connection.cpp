@@ -13,9 +13,6 @@ namespace {
 // pages this SQLCipher version uses by default. Every bank of the program is made this way.
 constexpr const char *CipherPageSize = "PRAGMA cipher_page_size = 4096";
 
-// Waiting this long for another connection's write lets the channels share the file.
-constexpr int BusyTimeoutMs = 5000;
-
 // Why a keyed file would not read. An encrypted page 1 looks like noise whether the key
 // is wrong or the file is not a bank at all, so only the cases the header gives away are
 // told apart.
@@ -76,7 +73,7 @@ sqlite3 *openBankConnection(const QString &file, const QString &password, QStrin
         *cause = QStringLiteral("无法设置题库密码：") + sqlite::message(db.get(), rc);
         return nullptr;
     }
-    sqlite3_busy_timeout(db.get(), BusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), BankBusyTimeoutMs);
 
     // Keying is lazy; the first read of the schema is what proves the password.
     rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
