@@ -106,6 +106,11 @@ Line classify(Line line)
     return line;
 }
 
+// No setting is anywhere near this long. A longer line is kept byte for byte like any other
+// but never decoded or taken for a section or a key: a damaged file with a line of a hundred
+// megabytes reads as quickly as a small one, and its other keys stay readable.
+constexpr qsizetype LongestLine = 64 * 1024;
+
 QList<Line> splitLines(const QByteArray &bytes)
 {
     QList<Line> lines;
@@ -120,6 +125,12 @@ QList<Line> splitLines(const QByteArray &bytes)
         } else {
             line.contentEnd = (newline > start && bytes[newline - 1] == '\r') ? newline - 1 : newline;
             line.end = newline + 1;
+        }
+        if (line.contentEnd - start > LongestLine) {
+            line.kind = LineKind::Other;
+            lines.append(std::move(line));
+            start = lines.last().end;
+            continue;
         }
         // '\n' and '\r' never occur inside a two-byte GBK character, so splitting the bytes
         // first is safe; '[' and ']' can, which is why lines are decoded before parsing.
