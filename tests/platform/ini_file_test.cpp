@@ -65,6 +65,7 @@ private slots:
     void fullDiskKeepsOldFile();
     void damagedFileKeepsItsOtherLines_data();
     void damagedFileKeepsItsOtherLines();
+    void largeFileIsReadAnewOnceChanged();
 
 private:
     QTemporaryDir m_dir;
@@ -367,6 +368,28 @@ void IniFileTest::damagedFileKeepsItsOtherLines()
     QCOMPARE(ini.read(QStringLiteral("password"), QStringLiteral("is")), QStringLiteral("x"));
     const QByteArray after = contentOf(m_path);
     QVERIFY(after.startsWith(expected.left(head.size() + damage.size())));
+}
+
+// The lines of a large file are kept between reads only while the file is the same: a change
+// in place by another program is seen at the next read.
+void IniFileTest::largeFileIsReadAnewOnceChanged()
+{
+    const QByteArray before = QByteArray(2 * 1024 * 1024, 'x') + g(QStringLiteral("\r\n[字体大小设置]\r\n字体=四号\r\n"));
+    QVERIFY(put(m_path, before));
+    const IniFile ini(m_path);
+    QCOMPARE(ini.read(QStringLiteral("字体大小设置"), QStringLiteral("字体")), QStringLiteral("四号"));
+    QCOMPARE(ini.read(QStringLiteral("字体大小设置"), QStringLiteral("字体")), QStringLiteral("四号"));
+    // File times are as fine as the system's clock tick; the change comes a few ticks later.
+    QTest::qSleep(50);
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(before.size() - g(QStringLiteral("四号\r\n")).size()));
+        QVERIFY(file.write(g(QStringLiteral("五号"))) == 4);
+    }
+    QCOMPARE(ini.read(QStringLiteral("字体大小设置"), QStringLiteral("字体")), QStringLiteral("五号"));
+    QVERIFY(ini.write(QStringLiteral("字体大小设置"), QStringLiteral("字体"), QStringLiteral("小四")));
+    QCOMPARE(ini.read(QStringLiteral("字体大小设置"), QStringLiteral("字体")), QStringLiteral("小四"));
 }
 
 QTEST_GUILESS_MAIN(IniFileTest)
