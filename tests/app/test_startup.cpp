@@ -243,6 +243,29 @@ private slots:
         QCOMPARE(BankBackup::list(bank).size(), 2);
     }
 
+    // A bank another program holds past the wait is named as busy; no copy is offered for a
+    // file that is sound.
+    void busyBankIsNotOfferedACopy()
+    {
+        Fixture f;
+        makeBank(f.folder, {QStringLiteral("一")});
+        IniFile(f.folder.file(QStringLiteral("index.ini")))
+            .write(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+        const QString bank = QuestionBank::file(f.folder.folder());
+        QVERIFY(BankBackup::make(bank, QString::fromUtf16(DefaultBankPassword), f.clock.now()).ok);
+        StatementChannel other;
+        QVERIFY(other.open(bank, QString::fromUtf16(DefaultBankPassword)));
+        QVERIFY(other.execute(QStringLiteral("BEGIN EXCLUSIVE")));
+        f.dialogs.answers = {MessageAnswer::Yes};
+        Program &p = f.make();
+        QVERIFY(runStartup(p, f.environment()));
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QCOMPARE(f.dialogs.last().buttons, MessageButtons::Ok);
+        QCOMPARE(f.dialogs.last().icon, MessageIcon::Stop);
+        QVERIFY(f.dialogs.last().text.contains(QStringLiteral("题库文件被占用")));
+        QVERIFY(QDir(QFileInfo(bank).absolutePath()).entryList({QStringLiteral("*恢复前*")}).isEmpty());
+    }
+
     void welcomeTextsKeepWhatTheBoxesHold()
     {
         Fixture f;

@@ -35,6 +35,11 @@ QString diagnose(const QString &file, int rc)
 
 } // namespace
 
+QString bankBusyCause()
+{
+    return QStringLiteral("题库文件被占用");
+}
+
 sqlite3 *openBankConnection(const QString &file, const QString &password, QString *cause)
 {
     const QFileInfo info(file);
@@ -78,7 +83,7 @@ sqlite3 *openBankConnection(const QString &file, const QString &password, QStrin
     // Keying is lazy; the first read of the schema is what proves the password.
     rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        *cause = rc == SQLITE_BUSY ? QStringLiteral("题库文件被占用") : diagnose(file, rc);
+        *cause = sqlite::isBusy(rc) ? bankBusyCause() : diagnose(file, rc);
         return nullptr;
     }
     return db.release();

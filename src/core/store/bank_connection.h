@@ -11,6 +11,10 @@ namespace yz {
 // program and the companion tool can share one file.
 inline constexpr int BankBusyTimeoutMs = 5000;
 
+// The cause openBankConnection gives when another connection held the file past the wait:
+// the file is sound, only busy.
+QString bankBusyCause();
+
 // Opening an existing encrypted bank file, shared by every kind of connection. On success
 // the handle is keyed and proven to decrypt; on failure *cause says what went wrong and the
 // file has not been written to.

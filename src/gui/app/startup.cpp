@@ -3,6 +3,7 @@
 #include "core/app/calendar_text.h"
 #include "core/app/shortcut_offer.h"
 #include "core/store/bank_backup.h"
+#include "core/store/bank_connection.h"
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
 #include "gui/app/hover_tips.h"
@@ -53,7 +54,8 @@ void reportBankFault(Program &program, const QString &cause, const QString &left
     const QString password = bankPassword(program.settings);
     const QString problem = QStringLiteral("无法读取题库文件：\r\n") + QDir::toNativeSeparators(file) +
                             QStringLiteral("\r\n原因：") + cause;
-    const QString copy = usableBackup(file, password);
+    // A bank that is only busy is sound: no copy is offered for it.
+    const QString copy = cause == bankBusyCause() ? QString() : usableBackup(file, password);
     if (copy.isEmpty()) {
         // Running on silently would look like an empty bank and invite the user to start
         // over; the file itself is left untouched.
