@@ -15,6 +15,10 @@ namespace crash {
 inline constexpr qint64 BatchRows = 3000;
 inline constexpr qint64 FirstImportId = 1000000;
 
+// The bank gives new records IDs past the largest it has ever held; the trials start it past
+// every batch's IDs, so that a record typed in never takes an ID a later batch brings.
+inline constexpr qint64 FirstEditId = 1000000000;
+
 inline qint64 firstIdOf(qint64 batch)
 {
     return FirstImportId + batch * BatchRows;

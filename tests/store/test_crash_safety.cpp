@@ -96,6 +96,7 @@ class TestCrashSafety : public QObject {
         StatementChannel channel;
         if (!channel.open(m_bank, m_password))
             return rows;
+
         RecordSet r = channel.query(QStringLiteral("select ID, 题目, 答案, 首拼音 from 考题信息 where 题目 like 'E %'"));
         for (; r.hasRecord(); r.moveNext())
             rows.insert(r.integer(1), Row{r.text(2), r.text(3), r.text(4)});
@@ -140,18 +141,23 @@ class TestCrashSafety : public QObject {
             m_nextBatch = begun + 1;
         }
         // No row of a batch after the last one begun.
-        QCOMPARE(channel.query(QStringLiteral("select count(*) from 考题信息 where ID >= ?"), {crash::firstIdOf(m_nextBatch)})
+        QCOMPARE(channel
+                     .query(QStringLiteral("select count(*) from 考题信息 where ID >= ? and ID < ?"),
+                            {crash::firstIdOf(m_nextBatch), crash::FirstEditId})
                      .integer(1),
                  0);
         // The imported rows have been counted; the bank goes back to its small size so a
         // hundred trials take no longer than a few.
-        QVERIFY(channel.execute(QStringLiteral("delete from 考题信息 where ID >= ?"), {crash::FirstImportId}));
+        QVERIFY(channel.execute(QStringLiteral("delete from 考题信息 where ID >= ? and ID < ?"),
+                                {crash::FirstImportId, crash::FirstEditId}));
     }
 
     void checkEdits(const QMap<qint64, Row> &before, const QStringList &lines)
     {
         QMap<qint64, Row> expected = before;
         QMap<qint64, Row> now = editRows();
+        // Records typed in take IDs past every batch, so the two kinds of trial never meet.
+        QVERIFY(now.isEmpty() || now.firstKey() >= crash::FirstEditId);
         const auto row = [](qint64 n, bool updated) {
             const QString question = crash::editQuestion(n, updated);
             return Row{question, crash::editAnswer(n, updated), QuestionEdits::initialsOf(question)};
@@ -257,6 +263,12 @@ private slots:
         m_bank = m_folder.folder().bankFile();
         QString cause;
         QVERIFY2(QuestionBank::createEmpty(m_bank, m_password, &cause), qPrintable(cause));
+        {
+            StatementChannel channel;
+            QVERIFY(channel.open(m_bank, m_password));
+            QVERIFY(channel.execute(QStringLiteral("insert into 考题信息 (ID, 题目) values (?, '')"), {crash::FirstEditId - 1}));
+            QVERIFY(channel.execute(QStringLiteral("delete from 考题信息")));
+        }
         m_settingValues = QStringList(crash::SettingKeys, crash::initialSettingValue());
         QVERIFY(writeWholeFile(m_folder.file(QStringLiteral("tarvine.ini")), crash::settingsFile(m_settingValues)));
         const quint32 seed = static_cast<quint32>(envNumber("YZ_CRASH_SEED", int(QRandomGenerator::global()->bounded(1 << 30))));
