@@ -2,6 +2,7 @@
 // way out disarming again.
 
 #include "core/access/login_password.h"
+#include "core/store/bank_backup.h"
 #include "editing/editing_fixture.h"
 #include "gui/access/bank_clearing.h"
 #include "gui/search/search_engine.h"
@@ -34,6 +35,8 @@ private slots:
     void armingAndDisarming();
     void sequence_data();
     void sequence();
+    void withoutACopyOnlyOnYes_data();
+    void withoutACopyOnlyOnYes();
 };
 
 void TestBankClearing::armingAndDisarming()
@@ -72,39 +75,40 @@ void TestBankClearing::sequence_data()
     QTest::addColumn<bool>("refuse");        // the bank refuses the delete
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<int>("records");
+    QTest::addColumn<int>("copies");      // copies of the bank made on the way
 
     QTest::newRow("no at the first question") << "pw"
                                               << "N"
                                               << ""
-                                              << "" << false << QStringList{u"警告！"_qs} << 2;
+                                              << "" << false << QStringList{u"警告！"_qs} << 2 << 0;
     QTest::newRow("back") << "pw"
                           << "Y"
                           << "<back>"
-                          << "" << false << QStringList{u"警告！"_qs} << 2;
+                          << "" << false << QStringList{u"警告！"_qs} << 2 << 0;
     QTest::newRow("wrong password") << "pw"
                                     << "Y"
                                     << "PW"
-                                    << "" << false << QStringList{u"警告！"_qs, u"警告："_qs} << 2;
+                                    << "" << false << QStringList{u"警告！"_qs, u"警告："_qs} << 2 << 0;
     QTest::newRow("no at the last question")
         << "pw"
         << "Y"
         << "pw"
-        << "N" << false << QStringList{u"警告！"_qs, u"严重警告！"_qs} << 2;
+        << "N" << false << QStringList{u"警告！"_qs, u"严重警告！"_qs} << 2 << 0;
     QTest::newRow("cleared") << "pw"
                              << "Y"
                              << "pw"
                              << "Y" << false << QStringList{u"警告！"_qs, u"严重警告！"_qs, u"终于删除了"_qs}
-                             << 0;
+                             << 0 << 1;
     QTest::newRow("cleared, empty password")
         << ""
         << "Y"
         << ""
-        << "Y" << false << QStringList{u"警告！"_qs, u"严重警告！"_qs, u"终于删除了"_qs} << 0;
+        << "Y" << false << QStringList{u"警告！"_qs, u"严重警告！"_qs, u"终于删除了"_qs} << 0 << 1;
     QTest::newRow("the bank refuses")
         << "pw"
         << "Y"
         << "pw"
-        << "Y" << true << QStringList{u"警告！"_qs, u"严重警告！"_qs, u"清空失败："_qs} << 2;
+        << "Y" << true << QStringList{u"警告！"_qs, u"严重警告！"_qs, u"清空失败："_qs} << 2 << 1;
 }
 
 void TestBankClearing::sequence()
@@ -116,6 +120,7 @@ void TestBankClearing::sequence()
     QFETCH(bool, refuse);
     QFETCH(QStringList, titles);
     QFETCH(int, records);
+    QFETCH(int, copies);
 
     EditingFixture f;
     QVERIFY(f.makeBank(Rows));
@@ -156,6 +161,14 @@ void TestBankClearing::sequence()
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(disarmed(p));
     QCOMPARE(int(f.stored().size()), records);
+    // The bank as it was before the statement is kept, encrypted, beside it.
+    const QStringList made = BankBackup::list(f.bankFile());
+    QCOMPARE(made.size(), copies);
+    if (copies == 1) {
+        StatementChannel copy;
+        QVERIFY(copy.open(made.first(), f.password()));
+        QCOMPARE(copy.query(u"select count(*) from 考题信息"_qs).integer(1), qint64(Rows.size()));
+    }
     // The lists show what the bank holds.
     QCOMPARE(p.lists.questions.rowCount(), records);
     QCOMPARE(p.lists.answers.rowCount(), records);
@@ -166,6 +179,41 @@ void TestBankClearing::sequence()
         p.search->runSearch();
         QCOMPARE(p.lists.questions.rowCount(), 0);
     }
+}
+
+void TestBankClearing::withoutACopyOnlyOnYes_data()
+{
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("no copy, stop") << false;
+    QTest::newRow("no copy, go on") << true;
+}
+
+// When no copy could be made (and the user was asked), the bank is emptied only on Yes.
+void TestBankClearing::withoutACopyOnlyOnYes()
+{
+    QFETCH(bool, goOn);
+    EditingFixture f;
+    QVERIFY(f.makeBank(Rows));
+    Program &p = f.start();
+    QStringList asked;
+    p.backUpBeforeChange = [&](const QString &operation) {
+        asked.append(operation);
+        return goOn;
+    };
+    p.window.menuItem(u"系统/清空数据库"_qs)->trigger();
+    f.dialogs.answers = {MessageAnswer::Yes, MessageAnswer::Yes};
+    QTimer::singleShot(0, [&] {
+        if (auto *w = qobject_cast<ClearDatabaseWindow *>(QApplication::activeModalWidget())) {
+            w->编辑框1->setText(QString());
+            QTest::keyClick(w->编辑框1, Qt::Key_Return);
+        }
+    });
+    QTest::mouseDClick(p.window.按钮4, Qt::LeftButton);
+    QCOMPARE(asked, QStringList{u"清空数据库"_qs});
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(disarmed(p));
+    QCOMPARE(int(f.stored().size()), goOn ? 0 : 2);
+    QCOMPARE(p.lists.questions.rowCount(), goOn ? 0 : 2);
 }
 
 QTEST_MAIN(TestBankClearing)

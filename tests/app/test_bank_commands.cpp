@@ -1,5 +1,6 @@
 // The commands on the whole bank: listing everything again and starting the optimiser.
 
+#include "core/store/bank_backup.h"
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
 #include "gui/app/program.h"
@@ -18,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace yz;
 using namespace yz::test;
@@ -36,7 +39,7 @@ private slots:
     void init()
     {
         dialogs = ScriptedDialogs();
-        shell.calls.clear();
+        shell = RecordingShell();
         program = std::make_unique<Program>(Services{folder.folder(), &dialogs, &shell, &clock, &clipboard, folder.file(QStringLiteral("desktop"))});
         program->endProcess = [] {};
         const BankOpenResult opened = openBank(program->外部数据库1, QuestionBank::file(folder.folder()),
@@ -97,19 +100,96 @@ private slots:
         QCOMPARE(w.图片框1->pictureBytes(), placeholderPictureBytes());
     }
 
-    void optimiseStartsTheToolAndDropsAlwaysOnTop()
+    // The bank is copied first, then the tool runs without holding the window; its report
+    // is shown when it ends, in a box that tells success from failure.
+    void optimiseCopiesTheBankRunsTheToolAndShowsItsReport_data()
     {
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("optimised") << true << 0 << u"题目数量：5 条\n优化后大小：12288 字节\n"_qs
+                                   << u"题库优化完成。\r\n\r\n题目数量：5 条\r\n优化后大小：12288 字节"_qs
+                                   << int(MessageIcon::Information);
+        QTest::newRow("damaged bank") << true << 2 << u"完整性检查未通过，未做优化：\n  page 3\n"_qs
+                                      << u"题库没有优化（优化程序的结束码 2）。\r\n\r\n完整性检查未通过，未做优化：\r\n  page 3"_qs
+                                      << int(MessageIcon::Stop);
+        QTest::newRow("not started") << false << -1 << u"No such file or directory"_qs
+                                     << u"无法启动优化程序：%1\r\nNo such file or directory"_qs
+                                     << int(MessageIcon::Stop);
+    }
+    void optimiseCopiesTheBankRunsTheToolAndShowsItsReport()
+    {
+        QFETCH(bool, started);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
         MainWindow &w = program->window;
+        const QString bank = QuestionBank::file(folder.folder());
+        const QStringList copiesBefore = BankBackup::list(bank);
         w.setAlwaysOnTop(true);
         w.menuItemByCaption(QStringLiteral("优化数据库"))->trigger();
-        QCOMPARE(shell.calls.size(), 1);
-        QCOMPARE(shell.calls.first().action, ShellAction::StartDetached);
-        QCOMPARE(shell.calls.first().target, folder.file(QStringLiteral("ys")));
         QVERIFY(!w.isAlwaysOnTop());
         QVERIFY(!w.选择框2->isChecked());
-        // The lists are not reloaded and nothing is said, whatever the tool does.
-        QCOMPARE(program->lists.questions.rowCount(), 0);
+        QCOMPARE(shell.calls.size(), 1);
+        QCOMPARE(shell.calls.first().action, ShellAction::RunTool);
+        QCOMPARE(shell.calls.first().target, folder.file(QStringLiteral("ys")));
+        QCOMPARE(shell.calls.first().arguments, QStringList{u"--no-backup"_qs});
+        const QStringList copies = BankBackup::list(bank);
+        QCOMPARE(copies.size(), std::min(copiesBefore.size() + 1, qsizetype(BankBackup::Kept)));
+        QCOMPARE(BankBackup::verify(copies.first(), QString::fromUtf16(DefaultBankPassword)), QString());
+        // Nothing is said while the tool runs; a second start meanwhile is turned away.
         QVERIFY(dialogs.shown.isEmpty());
+        w.menuItemByCaption(QStringLiteral("优化数据库"))->trigger();
+        QCOMPARE(shell.calls.size(), 1);
+        QCOMPARE(dialogs.last().text, u"优化程序正在运行，请等它结束。"_qs);
+        dialogs.shown.clear();
+
+        QVERIFY(shell.finishTool(ToolOutcome{started, exitCode, output}));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.last().title, u"优化数据库："_qs);
+        QCOMPARE(dialogs.last().text, text.arg(QDir::toNativeSeparators(folder.file(QStringLiteral("ys")))));
+        QCOMPARE(int(dialogs.last().icon), icon);
+        // The lists are not reloaded.
+        QCOMPARE(program->lists.questions.rowCount(), 0);
+    }
+
+    void optimiseWithoutACopyOnlyOnYes_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    // A copy that cannot be written is named before the tool runs; the tool runs only on Yes.
+    void optimiseWithoutACopyOnlyOnYes()
+    {
+        QFETCH(bool, yes);
+        const QString bank = QuestionBank::file(folder.folder());
+        const QStringList copiesBefore = BankBackup::list(bank);
+        dialogs.answers = {yes ? MessageAnswer::Yes : MessageAnswer::No};
+        {
+            // Files of this process cannot grow past 6000 bytes meanwhile, as on a full disk.
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit before{};
+            getrlimit(RLIMIT_FSIZE, &before);
+            rlimit limit = before;
+            limit.rlim_cur = 6000;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            program->window.menuItemByCaption(QStringLiteral("优化数据库"))->trigger();
+            setrlimit(RLIMIT_FSIZE, &before);
+        }
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.last().title, u"无法备份题库："_qs);
+        QVERIFY(dialogs.last().text.contains(u"优化数据库"));
+        QVERIFY(dialogs.last().text.contains(u"磁盘已满"));
+        QCOMPARE(dialogs.last().buttons, MessageButtons::YesNo);
+        QCOMPARE(dialogs.last().icon, MessageIcon::Exclamation);
+        QCOMPARE(BankBackup::list(bank), copiesBefore);
+        QCOMPARE(shell.calls.size(), yes ? 1 : 0);
+        if (yes)
+            QVERIFY(shell.finishTool(ToolOutcome{true, 0, u"ok"_qs}));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/app/shortcut_offer.h"
 #include "core/app/single_instance.h"
 #include "core/platform/ini_file.h"
+#include "core/store/bank_backup.h"
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
 #include "gui/app/program.h"
@@ -168,6 +169,101 @@ private slots:
         QFile after(bank);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), bytes);
+    }
+
+    void damagedBankOffersTheNewestCopy_data()
+    {
+        QTest::addColumn<QString>("damage"); // "first page": it does not open; "middle page": it does not read
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("does not open, restored") << u"first page"_qs << true;
+        QTest::newRow("does not open, kept") << u"first page"_qs << false;
+        QTest::newRow("does not read, restored") << u"middle page"_qs << true;
+        QTest::newRow("does not read, kept") << u"middle page"_qs << false;
+    }
+    // A damaged bank is named in a stop box that offers the newest copy; only a Yes puts the
+    // copy in its place, and the damaged file is kept under another name.
+    void damagedBankOffersTheNewestCopy()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, yes);
+        Fixture f;
+        QStringList questions;
+        for (int i = 1; i <= 300; ++i)
+            questions.append(QStringLiteral("第%1题：").arg(i) + QString(60, u'题'));
+        makeBank(f.folder, questions);
+        IniFile(f.folder.file(QStringLiteral("index.ini")))
+            .write(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+        const QString bank = QuestionBank::file(f.folder.folder());
+        const QString password = QString::fromUtf16(DefaultBankPassword);
+        QVERIFY(BankBackup::make(bank, password, QDateTime(QDate(2017, 9, 1), QTime(8, 0))).ok);
+        const BankBackup::Made newest = BankBackup::make(bank, password, QDateTime(QDate(2017, 9, 17), QTime(8, 0)));
+        QVERIFY(newest.ok);
+        QFile file(bank);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 10 * 4096);
+        QVERIFY(file.seek(damage == u"first page" ? 200 : 6 * 4096 + 200));
+        QCOMPARE(file.write(QByteArray(100, '\x33')), 100);
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray damaged = file.readAll();
+        file.close();
+
+        f.dialogs.answers = {yes ? MessageAnswer::Yes : MessageAnswer::No};
+        Program &p = f.make();
+        QVERIFY(runStartup(p, f.environment()));
+
+        QVERIFY(f.dialogs.shown.size() >= 1);
+        const ShownMessage offer = f.dialogs.shown.first();
+        QCOMPARE(offer.title, u"题库打不开！"_qs);
+        QCOMPARE(offer.icon, MessageIcon::Stop);
+        QCOMPARE(offer.buttons, MessageButtons::YesNo);
+        QVERIFY(offer.text.startsWith(u"无法读取题库文件：\r\n"_qs + bank));
+        QVERIFY2(offer.text.contains(newest.file + u"\r\n\r\n是否用这个备份恢复题库？"_qs), qPrintable(offer.text));
+        QVERIFY(offer.text.contains(u"2017-09-17 08:00:00"_qs));
+        QCOMPARE(f.dialogs.shown.size(), 2);
+        const QStringList aside = QDir(QFileInfo(bank).absolutePath()).entryList({u"考题信息数据库-恢复前-*.kvt"_qs});
+        if (yes) {
+            QCOMPARE(f.dialogs.last().title, u"题库已恢复："_qs);
+            QCOMPARE(f.dialogs.last().icon, MessageIcon::Information);
+            QCOMPARE(p.lists.questions.rowCount(), 300);
+            QCOMPARE(p.window.标签2->text(), QStringLiteral(" 当前题目总共：300 条"));
+            QCOMPARE(aside.size(), 1);
+            QVERIFY(f.dialogs.last().text.contains(aside.first()));
+            QFile kept(QFileInfo(bank).absolutePath() + u'/' + aside.first());
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), damaged);
+            QCOMPARE(BankBackup::verify(bank, password), QString());
+        } else {
+            QCOMPARE(f.dialogs.last().title, u"题库打不开！"_qs);
+            QVERIFY(aside.isEmpty());
+            QVERIFY(p.lists.questions.rowCount() < 300);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), damaged);
+        }
+        QCOMPARE(BankBackup::list(bank).size(), 2);
+    }
+
+    // A bank another program holds past the wait is named as busy; no copy is offered for a
+    // file that is sound.
+    void busyBankIsNotOfferedACopy()
+    {
+        Fixture f;
+        makeBank(f.folder, {QStringLiteral("一")});
+        IniFile(f.folder.file(QStringLiteral("index.ini")))
+            .write(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+        const QString bank = QuestionBank::file(f.folder.folder());
+        QVERIFY(BankBackup::make(bank, QString::fromUtf16(DefaultBankPassword), f.clock.now()).ok);
+        StatementChannel other;
+        QVERIFY(other.open(bank, QString::fromUtf16(DefaultBankPassword)));
+        QVERIFY(other.execute(QStringLiteral("BEGIN EXCLUSIVE")));
+        f.dialogs.answers = {MessageAnswer::Yes};
+        Program &p = f.make();
+        QVERIFY(runStartup(p, f.environment()));
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QCOMPARE(f.dialogs.last().buttons, MessageButtons::Ok);
+        QCOMPARE(f.dialogs.last().icon, MessageIcon::Stop);
+        QVERIFY(f.dialogs.last().text.contains(QStringLiteral("题库文件被占用")));
+        QVERIFY(QDir(QFileInfo(bank).absolutePath()).entryList({QStringLiteral("*恢复前*")}).isEmpty());
     }
 
     void welcomeTextsKeepWhatTheBoxesHold()

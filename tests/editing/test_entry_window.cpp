@@ -86,6 +86,7 @@ private slots:
     void blankQuestionRefusedAfterConfirmation();
     void lineBreakAndQuotesKept();
     void refusedInsertIsReported();
+    void lockedBankKeepsTheEntry();
     void copyActions_data();
     void copyActions();
     void clearButtons();
@@ -350,6 +351,36 @@ void TestEntryWindow::refusedInsertIsReported()
     QCOMPARE(o.p->window.编辑框_题目->text(), QStringLiteral("存不进"));
     // No listed record stands for the refused entry, so a modify cannot write it over one.
     QCOMPARE(o.p->browser->selectedRow(), -1);
+}
+
+// Another copy of the program holds a write on the bank past the wait: the box says so and
+// the entry stays; once the other lets go, the same press stores it.
+void TestEntryWindow::lockedBankKeepsTheEntry()
+{
+    OpenEntry o;
+    QVERIFY(o.open());
+    StatementChannel other;
+    QVERIFY(other.open(o.f.bankFile(), o.f.password()));
+    QVERIFY(other.execute(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(other.execute(QStringLiteral("update 考题信息 set 答案 = '改' where ID = 1")));
+    o.type(o.entry->编辑框1, QStringLiteral("被占用时录入"));
+    o.type(o.entry->编辑框2, QStringLiteral("答"));
+    o.store();
+
+    QCOMPARE(o.f.dialogs.shown.size(), 2);
+    QCOMPARE(o.f.dialogs.last().title, QStringLiteral("添加失败："));
+    QVERIFY(o.f.dialogs.last().text.startsWith(QStringLiteral("这条题目没有存入数据库，请稍后再试。\r\n\r\n题库正被其他程序")));
+    QVERIFY(o.f.dialogs.last().text.contains(QStringLiteral("您输入的内容都还在")));
+    QCOMPARE(o.entry->编辑框1->text(), QStringLiteral("被占用时录入"));
+    QCOMPARE(o.entry->编辑框2->text(), QStringLiteral("答"));
+
+    QVERIFY(other.execute(QStringLiteral("COMMIT")));
+    o.f.dialogs.shown.clear();
+    o.store();
+    QCOMPARE(o.f.dialogs.shown.size(), 1);
+    QCOMPARE(o.f.stored().size(), 3);
+    QCOMPARE(o.f.stored().last().question, QStringLiteral("被占用时录入"));
+    QCOMPARE(o.entry->编辑框1->text(), QString());
 }
 
 void TestEntryWindow::copyActions_data()

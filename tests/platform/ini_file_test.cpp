@@ -63,6 +63,9 @@ private slots:
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFile();
+    void damagedFileKeepsItsOtherLines_data();
+    void damagedFileKeepsItsOtherLines();
+    void largeFileIsReadAnewOnceChanged();
 
 private:
     QTemporaryDir m_dir;
@@ -312,6 +315,81 @@ void IniFileTest::fullDiskKeepsOldFile()
     QCOMPARE(contentOf(m_path), before);
     // No temporary file is left behind either.
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("tarvine.ini")});
+}
+
+void IniFileTest::damagedFileKeepsItsOtherLines_data()
+{
+    QTest::addColumn<QByteArray>("damage"); // put between the sections of the fixture
+    QTest::addColumn<bool>("hitsKey");      // the damage holds a 字体 of its own, read first
+
+    QByteArray binary(4096, '\0');
+    quint32 state = 12345;
+    for (char &byte : binary) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+    }
+    QTest::newRow("invalid GBK line") << QByteArray("\x81\x20\xff\xfe\x80=\xa1") << false;
+    QTest::newRow("invalid GBK value") << g(QStringLiteral("[字体大小设置]\r\n字体=")) + QByteArray("\x81\x7f\xff") << true;
+    QTest::newRow("binary") << binary << false;
+    QTest::newRow("100 MB line") << QByteArray(100 * 1024 * 1024, 'x') << false;
+    QTest::newRow("100 MB key line") << g(QStringLiteral("[字体大小设置]\r\n字体=")) + QByteArray(100 * 1024 * 1024, '1')
+                                     << true;
+}
+
+// Damage in one part of the file neither hides the other keys nor is lost by a write: the
+// written line changes and every other byte, damaged or not, stays as it was.
+void IniFileTest::damagedFileKeepsItsOtherLines()
+{
+    QFETCH(QByteArray, damage);
+    QFETCH(bool, hitsKey);
+    const QByteArray head = g(QStringLiteral("; 注释\r\n[界面模式]\r\n简约模式=是\r\n"));
+    const QByteArray tail = g(QStringLiteral("\r\n[password]\r\nis=\r\n"));
+    // The damage sits before the first 字体 the reader would otherwise find, when it has one.
+    const QByteArray before = head + damage + tail + g(QStringLiteral("[字体大小设置]\r\n字体=四号\r\n"));
+    QVERIFY(put(m_path, before));
+    const IniFile ini(m_path);
+    QCOMPARE(ini.read(QStringLiteral("界面模式"), QStringLiteral("简约模式")), QStringLiteral("是"));
+    QCOMPARE(ini.read(QStringLiteral("password"), QStringLiteral("is")), QString());
+    const QString size = ini.read(QStringLiteral("字体大小设置"), QStringLiteral("字体"));
+    if (!hitsKey)
+        QCOMPARE(size, QStringLiteral("四号"));
+    else
+        QVERIFY(size != QStringLiteral("四号")); // the first section of a name is the one read
+
+    QVERIFY(ini.write(QStringLiteral("界面模式"), QStringLiteral("简约模式"), QStringLiteral("否")));
+    QCOMPARE(ini.read(QStringLiteral("界面模式"), QStringLiteral("简约模式")), QStringLiteral("否"));
+    QByteArray expected = before;
+    const QByteArray line = g(QStringLiteral("简约模式=是"));
+    expected.replace(expected.indexOf(line), line.size(), g(QStringLiteral("简约模式=否")));
+    QVERIFY(contentOf(m_path) == expected);
+
+    // A key after the damage can be written and read back too.
+    QVERIFY(ini.write(QStringLiteral("password"), QStringLiteral("is"), QStringLiteral("x")));
+    QCOMPARE(ini.read(QStringLiteral("password"), QStringLiteral("is")), QStringLiteral("x"));
+    const QByteArray after = contentOf(m_path);
+    QVERIFY(after.startsWith(expected.left(head.size() + damage.size())));
+}
+
+// The lines of a large file are kept between reads only while the file is the same: a change
+// in place by another program is seen at the next read.
+void IniFileTest::largeFileIsReadAnewOnceChanged()
+{
+    const QByteArray before = QByteArray(2 * 1024 * 1024, 'x') + g(QStringLiteral("\r\n[字体大小设置]\r\n字体=四号\r\n"));
+    QVERIFY(put(m_path, before));
+    const IniFile ini(m_path);
+    QCOMPARE(ini.read(QStringLiteral("字体大小设置"), QStringLiteral("字体")), QStringLiteral("四号"));
+    QCOMPARE(ini.read(QStringLiteral("字体大小设置"), QStringLiteral("字体")), QStringLiteral("四号"));
+    // File times are as fine as the system's clock tick; the change comes a few ticks later.
+    QTest::qSleep(50);
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(before.size() - g(QStringLiteral("四号\r\n")).size()));
+        QVERIFY(file.write(g(QStringLiteral("五号"))) == 4);
+    }
+    QCOMPARE(ini.read(QStringLiteral("字体大小设置"), QStringLiteral("字体")), QStringLiteral("五号"));
+    QVERIFY(ini.write(QStringLiteral("字体大小设置"), QStringLiteral("字体"), QStringLiteral("小四")));
+    QCOMPARE(ini.read(QStringLiteral("字体大小设置"), QStringLiteral("字体")), QStringLiteral("小四"));
 }
 
 QTEST_GUILESS_MAIN(IniFileTest)

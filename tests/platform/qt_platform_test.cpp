@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 using namespace yz;
 
@@ -55,6 +56,7 @@ private slots:
     void filterWithFullWidthParentheses();
     void clipboardTakesText();
     void shellRefusesWhatItCannotOpen();
+    void toolReportComesBackWhenItEnds();
 };
 
 void QtPlatformTest::messageBox_data()
@@ -177,6 +179,27 @@ void QtPlatformTest::shellRefusesWhatItCannotOpen()
     QVERIFY(!shell.openDocument(QString()));
     QVERIFY(!shell.startDetached(QString()));
     QVERIFY(!shell.startDetached(QStringLiteral("/nonexistent/砚舟/ys")));
+}
+
+void QtPlatformTest::toolReportComesBackWhenItEnds()
+{
+    // A real program: what it printed on both channels and its exit code arrive once it has
+    // ended, while the caller went on at once.
+    DesktopShell shell;
+    std::optional<ToolOutcome> outcome;
+    shell.runTool(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.2; echo 题目数量：2 条; echo 失败 >&2; exit 3")},
+                  [&outcome](const ToolOutcome &o) { outcome = o; });
+    QVERIFY(!outcome);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+    QVERIFY(outcome->started);
+    QCOMPARE(outcome->exitCode, 3);
+    QCOMPARE(outcome->output, QStringLiteral("题目数量：2 条\n失败\n"));
+
+    outcome.reset();
+    shell.runTool(QStringLiteral("/nonexistent/砚舟/ys"), {}, [&outcome](const ToolOutcome &o) { outcome = o; });
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 10000);
+    QVERIFY(!outcome->started);
+    QVERIFY(!outcome->output.isEmpty());
 }
 
 QTEST_MAIN(QtPlatformTest)

@@ -2,6 +2,7 @@
 // directly, the hand-over to the menu operations, and the designed state when nothing
 // is stored.
 
+#include "core/platform/gbk.h"
 #include "core/settings/settings.h"
 #include "gui/app/area_controls.h"
 #include "gui/app/main_window.h"
@@ -100,6 +101,8 @@ private slots:
     void directStepsWriteNothingAndRaiseNoHandlers();
     void operationsAreHandedOver();
     void missingOperationsChangeNothing();
+    void damagedFileKeepsTheDesignedState_data();
+    void damagedFileKeepsTheDesignedState();
 };
 
 void TestApplyStoredWindow::noFileKeepsTheDesignedState()
@@ -259,3 +262,59 @@ void TestApplyStoredWindow::missingOperationsChangeNothing()
 
 QTEST_MAIN(TestApplyStoredWindow)
 #include "test_apply_stored_window.moc"
+
+void TestApplyStoredWindow::damagedFileKeepsTheDesignedState_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("afterWrite"); // the whole file after one write of 输入模式
+
+    const QByteArray written = gbk::encode(u"[输入模式]\r\n模式=只读\r\n"_qs);
+    // Values that are not GBK under the keys start-up reads, and a key of the user's.
+    const QByteArray invalid = gbk::encode(u"[界面模式]\r\n简约模式="_qs) + "\x81\x20\r\n" +
+                               gbk::encode(u"[输入模式]\r\n模式="_qs) + "\xff\xfe" +
+                               gbk::encode(u"\r\n[禁止编辑]\r\n禁止=\r\n"_qs) + "\x80\x80" +
+                               gbk::encode(u"\r\n[用户]\r\n自己的=留着\r\n"_qs);
+    QByteArray invalidAfter = invalid;
+    invalidAfter.replace(QByteArray(gbk::encode(u"模式="_qs) + "\xff\xfe"), gbk::encode(u"模式=只读"_qs));
+    QTest::newRow("invalid GBK") << invalid << invalidAfter;
+
+    QByteArray binary(8192, '\0');
+    quint32 state = 99;
+    for (char &byte : binary) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 24);
+        if (byte == '\n')
+            byte = '\0'; // one line of binary: the written key goes after it
+    }
+    QTest::newRow("binary") << binary << binary + "\r\n" + written;
+    const QByteArray huge = QByteArray(100 * 1024 * 1024, 'x') + "\r\n";
+    QTest::newRow("100 MB line") << huge << huge + written;
+}
+
+// A settings file that is damaged, binary or absurdly long starts the window in its designed
+// state, and the next setting written keeps every other byte of it.
+void TestApplyStoredWindow::damagedFileKeepsTheDesignedState()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, afterWrite);
+    test::TempProgramFolder dir;
+    const QString path = dir.folder().settingsFile();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+    Settings settings(dir.folder());
+    MainWindow w;
+    Calls calls;
+    MainWindowSettingsTarget target(storedSettingsControls(w), w.commands(), calls.operations());
+    settings.applyStored(target);
+    QCOMPARE(snapshot(w), designed());
+    QVERIFY(calls.log.isEmpty());
+
+    settings.writeValue(u"输入模式"_qs, u"模式"_qs, u"只读"_qs);
+    QCOMPARE(settings.readValue(u"输入模式"_qs, u"模式"_qs), u"只读"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll() == afterWrite);
+}

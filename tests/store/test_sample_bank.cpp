@@ -1,9 +1,11 @@
 #include "core/platform/program_folder.h"
 #include "core/settings/settings.h"
+#include "core/store/bank_backup.h"
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
 #include "core/store/statement_channel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -113,6 +115,11 @@ private slots:
         QCOMPARE(ys({}, &output, tool), 0);
         QVERIFY(QString::fromUtf8(output).contains(QStringLiteral("题目数量：2 条")));
         QVERIFY(QFileInfo(bank).size() < before);
+        // The bank as it was before compacting is kept as a copy, and said so.
+        const QStringList copies = BankBackup::list(bank);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(QString::fromUtf8(output).contains(QStringLiteral("已备份到：") + copies.first()));
+        QCOMPARE(BankBackup::verify(copies.first(), QString::fromUtf16(DefaultBankPassword)), QString());
         StatementChannel channel;
         QVERIFY(channel.open(bank, QString::fromUtf16(DefaultBankPassword)));
         QCOMPARE(channel.query(QStringLiteral("SELECT count(*) FROM [考题信息]")).integer(1), 2);
@@ -130,6 +137,29 @@ private slots:
         QVERIFY(ys({}, nullptr, tool) != 0);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), damaged);
+        file.close();
+        QCOMPARE(BankBackup::list(bank), copies);
+
+        // "ys restore" only lists; a copy goes back in only when named, and the damaged bank
+        // is kept beside it under another name.
+        QCOMPARE(ys({QStringLiteral("restore")}, &output, tool), 0);
+        QVERIFY(QString::fromUtf8(output).contains(copies.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), damaged);
+        file.close();
+        QCOMPARE(ys({QStringLiteral("restore"), QStringLiteral("--newest")}, &output, tool), 0);
+        QVERIFY(channel.open(bank, QString::fromUtf16(DefaultBankPassword)));
+        QCOMPARE(channel.query(QStringLiteral("SELECT count(*) FROM [考题信息]")).integer(1), 2);
+        channel.close();
+        const QStringList aside =
+            QDir(QFileInfo(bank).absolutePath()).entryList({QStringLiteral("考题信息数据库-恢复前-*.kvt")});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(QFileInfo(bank).absolutePath() + u'/' + aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        QVERIFY(QString::fromUtf8(output).contains(aside.first()));
+        // A copy that is not there restores nothing.
+        QVERIFY(ys({QStringLiteral("restore"), folder.filePath(QStringLiteral("nothing.bak"))}, nullptr, tool) != 0);
     }
 };
 

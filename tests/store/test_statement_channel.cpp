@@ -1,8 +1,13 @@
 #include "bank_fixture.h"
 #include "core/store/question_bank.h"
+#include "core/store/bank_connection.h"
+#include "core/store/question_edits.h"
 #include "core/store/statement_channel.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 using namespace yz;
 
@@ -141,5 +146,84 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStatementChannel)
+// Two real connections to one bank, one holding a write transaction.
+class TestBusyBank : public QObject {
+    Q_OBJECT
+
+    BankFixture m_bank;
+
+private slots:
+    void init()
+    {
+        QFile::remove(m_bank.file);
+        QVERIFY(m_bank.create());
+    }
+
+    // A writer that lets go within the wait does not fail the other: the edit waits for it,
+    // as an entry, an import or the companion tool would in normal use.
+    void aShortWriteIsWaitedFor_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("insert") << u"insert"_qs;
+        QTest::newRow("clear") << u"clear"_qs;
+        QTest::newRow("open") << u"open"_qs;
+    }
+    void aShortWriteIsWaitedFor()
+    {
+        QFETCH(QString, edit);
+        StatementChannel holder;
+        QVERIFY(holder.open(m_bank.file, m_bank.password));
+        QVERIFY(holder.execute(u"BEGIN EXCLUSIVE"_qs));
+        QVERIFY(BankFixture::insert(holder, 7, u"别人的题"_qs, u"答"_qs));
+        QElapsedTimer waited;
+        waited.start();
+        std::thread release([&holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            holder.execute(u"COMMIT"_qs);
+        });
+        StatementChannel mine;
+        bool done = mine.open(m_bank.file, m_bank.password);
+        if (edit == u"insert")
+            done = done && QuestionEdits::insert(mine, u"我的题"_qs, u"答"_qs, {});
+        else if (edit == u"clear")
+            done = done && QuestionBank::clear(mine);
+        release.join();
+        QVERIFY2(done, qPrintable(mine.lastError()));
+        QVERIFY(waited.elapsed() >= 700);
+        const qint64 rows = mine.query(u"select count(*) from 考题信息"_qs).integer(1);
+        QCOMPARE(rows, edit == u"insert" ? 2 : edit == u"clear" ? 0 : 1);
+    }
+
+    // A write held past the wait fails the edit with a message that names the cause, and
+    // says nothing was stored; the holder's work is untouched.
+    void aWriteHeldPastTheWaitIsNamed()
+    {
+        StatementChannel holder;
+        QVERIFY(holder.open(m_bank.file, m_bank.password));
+        QVERIFY(holder.execute(u"BEGIN IMMEDIATE"_qs));
+        QVERIFY(BankFixture::insert(holder, 7, u"别人的题"_qs, u"答"_qs));
+        StatementChannel mine;
+        QVERIFY(mine.open(m_bank.file, m_bank.password));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!QuestionEdits::insert(mine, u"我的题"_qs, u"答"_qs, {}));
+        QVERIFY(waited.elapsed() >= BankBusyTimeoutMs - 100);
+        QVERIFY(mine.lastFailedBusy());
+        QVERIFY2(mine.lastError().startsWith(u"题库正被其他程序占用"_qs), qPrintable(mine.lastError()));
+        QVERIFY(QuestionBank::busyNote(mine).contains(u"您输入的内容都还在"_qs));
+        QVERIFY(holder.execute(u"COMMIT"_qs));
+        QVERIFY(QuestionEdits::insert(mine, u"我的题"_qs, u"答"_qs, {}));
+        QVERIFY(!mine.lastFailedBusy());
+        QCOMPARE(QuestionBank::busyNote(mine), QString());
+        QCOMPARE(mine.query(u"select count(*) from 考题信息"_qs).integer(1), 2);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    TestStatementChannel channel;
+    TestBusyBank busy;
+    return QTest::qExec(&channel, argc, argv) | QTest::qExec(&busy, argc, argv);
+}
 #include "test_statement_channel.moc"

@@ -1,5 +1,7 @@
 #include "support/fakes.h"
 
+#include <utility>
+
 #include <QtGlobal>
 
 namespace yz::test {
@@ -59,6 +61,22 @@ bool RecordingShell::openUrl(const QString &url)
 {
     calls.append({ShellAction::OpenUrl, url, {}});
     return result;
+}
+
+void RecordingShell::runTool(const QString &program, const QStringList &arguments,
+                             std::function<void(const ToolOutcome &)> finished)
+{
+    calls.append({ShellAction::RunTool, program, arguments});
+    m_running = std::move(finished);
+}
+
+bool RecordingShell::finishTool(const ToolOutcome &outcome)
+{
+    if (!m_running)
+        return false;
+    const auto finished = std::exchange(m_running, {});
+    finished(outcome);
+    return true;
 }
 
 } // namespace yz::test

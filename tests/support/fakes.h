@@ -55,7 +55,7 @@ private:
     QString nextFileName(FileDialogKind kind, const FileDialogRequest &request);
 };
 
-enum class ShellAction { OpenDocument, StartDetached, OpenUrl };
+enum class ShellAction { OpenDocument, StartDetached, OpenUrl, RunTool };
 
 struct ShellCall {
     ShellAction action = ShellAction::OpenDocument;
@@ -74,6 +74,14 @@ public:
     bool openDocument(const QString &path) override;
     bool startDetached(const QString &program, const QStringList &arguments = {}) override;
     bool openUrl(const QString &url) override;
+    // Recorded; the tool "ends" when the test calls finishTool.
+    void runTool(const QString &program, const QStringList &arguments,
+                 std::function<void(const ToolOutcome &)> finished) override;
+    // Ends the tool started last with this outcome; false when none is running.
+    bool finishTool(const ToolOutcome &outcome);
+
+private:
+    std::function<void(const ToolOutcome &)> m_running;
 };
 
 class FakeClipboard final : public Clipboard {

@@ -2,6 +2,7 @@
 
 #include "core/platform/files.h"
 #include "core/platform/gbk.h"
+#include "core/store/bank_backup.h"
 #include "core/store/pinyin_initials.h"
 #include "core/store/question_edits.h"
 #include "core/transfer/export_file.h"
@@ -294,6 +295,56 @@ private slots:
         QVERIFY(m_f->dialogs.last().text.contains(QDir::toNativeSeparators(file)));
         QVERIFY(!ended);
         QCOMPARE(m_f->stored().size(), 1);
+        // A file that is refused costs no copy of the bank.
+        QVERIFY(BankBackup::list(m_f->bankFile()).isEmpty());
+    }
+
+    void importsCopyTheBankFirst_data()
+    {
+        QTest::addColumn<bool>("workbook"); // or the text file
+        QTest::addColumn<bool>("goOn");     // false: no copy could be made and the user said No
+        QTest::newRow("workbook") << true << true;
+        QTest::newRow("workbook, stopped") << true << false;
+        QTest::newRow("text file") << false << true;
+        QTest::newRow("text file, stopped") << false << false;
+    }
+    // Both imports copy the bank before they store anything; without a copy and without the
+    // user's Yes they store nothing.
+    void importsCopyTheBankFirst()
+    {
+        QFETCH(bool, workbook);
+        QFETCH(bool, goOn);
+        Program &p = start({{u"一"_qs, u"1"_qs}});
+        QStringList asked;
+        if (!goOn) {
+            p.backUpBeforeChange = [&asked](const QString &operation) {
+                asked.append(operation);
+                return false;
+            };
+        }
+        if (workbook) {
+            const QString file = m_f->folder.file(u"题库.xls"_qs);
+            QVERIFY(QFile::copy(QStringLiteral(YZ_TEST_WORKBOOKS "/import_questions.xls"), file));
+            m_f->dialogs.fileNames = {file};
+            m_f->dialogs.answers = {Yes};
+            p.window.commands().trigger(Command::ImportWorkbook);
+        } else {
+            QVERIFY(writeWholeFile(m_f->folder.file(u"导入.txt"_qs), importFile({{u"5"_qs, u"题"_qs, u"答"_qs, {}, {}}})));
+            m_f->dialogs.answers = {Yes, No};
+            p.window.按钮6->click();
+        }
+        const QStringList copies = BankBackup::list(m_f->bankFile());
+        if (!goOn) {
+            QCOMPARE(asked, QStringList{workbook ? u"导入数据"_qs : u"导入题库"_qs});
+            QVERIFY(copies.isEmpty());
+            QCOMPARE(m_f->stored().size(), 1);
+            return;
+        }
+        QCOMPARE(copies.size(), 1);
+        StatementChannel copy;
+        QVERIFY(copy.open(copies.first(), m_f->password()));
+        QCOMPARE(copy.query(u"select 题目 from 考题信息"_qs).text(1), u"一"_qs);
+        QVERIFY(m_f->stored().size() > 1);
     }
 
     // Yes to the restart ends the program after its notice.

@@ -4,8 +4,11 @@
 #include "core/platform/gbk.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
+#include <QMutex>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
 namespace yz {
@@ -106,6 +109,11 @@ Line classify(Line line)
     return line;
 }
 
+// No setting is anywhere near this long. A longer line is kept byte for byte like any other
+// but never decoded or taken for a section or a key: a damaged file with a line of a hundred
+// megabytes reads as quickly as a small one, and its other keys stay readable.
+constexpr qsizetype LongestLine = 64 * 1024;
+
 QList<Line> splitLines(const QByteArray &bytes)
 {
     QList<Line> lines;
@@ -120,6 +128,12 @@ QList<Line> splitLines(const QByteArray &bytes)
         } else {
             line.contentEnd = (newline > start && bytes[newline - 1] == '\r') ? newline - 1 : newline;
             line.end = newline + 1;
+        }
+        if (line.contentEnd - start > LongestLine) {
+            line.kind = LineKind::Other;
+            lines.append(std::move(line));
+            start = lines.last().end;
+            continue;
         }
         // '\n' and '\r' never occur inside a two-byte GBK character, so splitting the bytes
         // first is safe; '[' and ']' can, which is why lines are decoded before parsing.
@@ -203,6 +217,65 @@ IniFile::IniFile(QString path) : m_path(std::move(path))
 {
 }
 
+namespace {
+
+// Start-up reads a score of keys, each from the file as it is at that moment. A small file
+// costs nothing to read again; one grown to many megabytes (a damaged file) would cost a
+// second or more every time, so its lines are kept for as long as the very same file, unchanged
+// to the nanosecond, is there: any write replaces it, which makes it another file.
+constexpr qint64 KeptLinesFrom = 1024 * 1024;
+
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+
+    bool operator==(const FileStamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+QList<Line> linesOf(const QString &path)
+{
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp || stamp->size < KeptLinesFrom) {
+        return splitLines(readWholeFile(path));
+    }
+    static QMutex guard;
+    static QString keptPath;
+    static FileStamp keptStamp;
+    static QList<Line> kept;
+    {
+        const QMutexLocker locked(&guard);
+        if (keptPath == path && keptStamp == *stamp) {
+            return kept;
+        }
+    }
+    QList<Line> lines = splitLines(readWholeFile(path));
+    // Only lines read from a file that did not change while it was read are kept.
+    if (stampOf(path) == stamp) {
+        const QMutexLocker locked(&guard);
+        keptPath = path;
+        keptStamp = *stamp;
+        kept = lines;
+    }
+    return lines;
+}
+
+} // namespace
+
 QString IniFile::read(const QString &section, const QString &key) const
 {
     const QStringView sectionName = trimmed(section);
@@ -210,7 +283,7 @@ QString IniFile::read(const QString &section, const QString &key) const
     if (sectionName.isEmpty() || keyName.isEmpty()) {
         return {};
     }
-    const QList<Line> lines = splitLines(readWholeFile(m_path));
+    const QList<Line> lines = linesOf(m_path);
     const Found found = find(lines, sectionName, keyName);
     return found.key ? valueOf(lines[*found.key]) : QString();
 }

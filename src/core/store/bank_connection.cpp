@@ -13,9 +13,6 @@ namespace {
 // pages this SQLCipher version uses by default. Every bank of the program is made this way.
 constexpr const char *CipherPageSize = "PRAGMA cipher_page_size = 4096";
 
-// Waiting this long for another connection's write lets the channels share the file.
-constexpr int BusyTimeoutMs = 5000;
-
 // Why a keyed file would not read. An encrypted page 1 looks like noise whether the key
 // is wrong or the file is not a bank at all, so only the cases the header gives away are
 // told apart.
@@ -37,6 +34,11 @@ QString diagnose(const QString &file, int rc)
 }
 
 } // namespace
+
+QString bankBusyCause()
+{
+    return QStringLiteral("题库文件被占用");
+}
 
 sqlite3 *openBankConnection(const QString &file, const QString &password, QString *cause)
 {
@@ -76,12 +78,12 @@ sqlite3 *openBankConnection(const QString &file, const QString &password, QStrin
         *cause = QStringLiteral("无法设置题库密码：") + sqlite::message(db.get(), rc);
         return nullptr;
     }
-    sqlite3_busy_timeout(db.get(), BusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), BankBusyTimeoutMs);
 
     // Keying is lazy; the first read of the schema is what proves the password.
     rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        *cause = rc == SQLITE_BUSY ? QStringLiteral("题库文件被占用") : diagnose(file, rc);
+        *cause = sqlite::isBusy(rc) ? bankBusyCause() : diagnose(file, rc);
         return nullptr;
     }
     return db.release();

@@ -67,9 +67,19 @@ QString upgradeStatement()
            u')';
 }
 
+QString busyNote(const StatementChannel &channel)
+{
+    if (!channel.lastFailedBusy())
+        return {};
+    return QStringLiteral("\r\n\r\n题库正被其他程序（另一个砚舟-题澜、ys 等）占用，等了几秒仍没有空出来。"
+                          "您输入的内容都还在，稍后再试即可。");
+}
+
 bool clear(StatementChannel &channel)
 {
-    if (!channel.execute(QStringLiteral("BEGIN")))
+    // Taking the write lock first: a deferred start could find another writer only after
+    // reading, when waiting no longer helps.
+    if (!channel.execute(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
     if (channel.execute(QStringLiteral("DELETE FROM [考题信息]")) &&
         channel.execute(QStringLiteral("COMMIT")))

@@ -45,6 +45,10 @@ struct Record {
     QByteArray picture;
 };
 
+// Added to the message of an edit that failed because another connection held the bank
+// (StatementChannel::lastFailedBusy); empty otherwise.
+QString busyNote(const StatementChannel &channel);
+
 // Deletes every record in one transaction; the table keeps its structure. True only when
 // the rows are gone.
 bool clear(StatementChannel &channel);

@@ -164,8 +164,11 @@ ScanOutcome ResultScan::scan(bool fullLoad)
     const SharedRows listed = firstRows(rows);
     m_lists.questions.appendShown(read.questions, listed);
     m_lists.answers.appendShown(read.answers, listed);
+    ScanOutcome outcome = outcomeOf(rows);
+    if (fullLoad && m_channel.isOpen())
+        outcome.readError = m_records.isValid() ? m_records.error() : m_channel.lastError();
     end();
-    return outcomeOf(rows);
+    return outcome;
 }
 
 ScanOutcome ResultScan::listWhole()

@@ -15,6 +15,9 @@ struct ScanOutcome {
     // True when the scan listed records and ran out of them; the caller then empties the
     // question and answer boxes. False when there was nothing to list.
     bool exhausted = false;
+    // A full load that could not read the bank to its end (a damaged file, a failing disk)
+    // says why here; the rows read before the fault are listed all the same.
+    QString readError;
 };
 
 // Appends the records of a record set to the question and answer lists, row for row:

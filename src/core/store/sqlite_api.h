@@ -32,12 +32,20 @@ inline Statement prepare(sqlite3 *db, const char *sql)
     return Statement(statement);
 }
 
+// True for the codes of a bank that another connection holds longer than the busy timeout.
+inline bool isBusy(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
 // The connection's own message, or the library's text for a code when there is no connection.
+// A bank held by another connection is said in words the user can act on.
 inline QString message(sqlite3 *db, int rc)
 {
-    if (db)
-        return QString::fromUtf8(sqlite3_errmsg(db));
-    return QString::fromUtf8(sqlite3_errstr(rc));
+    const QString text = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (isBusy(rc))
+        return QStringLiteral("题库正被其他程序占用，等了几秒仍没有空出来（") + text + u'）';
+    return text;
 }
 
 } // namespace yz::sqlite

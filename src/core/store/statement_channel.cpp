@@ -131,6 +131,7 @@ sqlite3_stmt *StatementChannel::prepare(const QString &sql, const QVariantList &
 bool StatementChannel::execute(const QString &sql, const QVariantList &params)
 {
     m_lastError.clear();
+    m_lastBusy = false;
     const sqlite::Statement statement(prepare(sql, params));
     if (!statement)
         return false;
@@ -138,8 +139,10 @@ bool StatementChannel::execute(const QString &sql, const QVariantList &params)
     do {
         rc = sqlite3_step(statement.get());
     } while (rc == SQLITE_ROW);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         m_lastError = sqlite::message(m_db, rc);
+        m_lastBusy = sqlite::isBusy(rc);
+    }
     return rc == SQLITE_DONE;
 }
 

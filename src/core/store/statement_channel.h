@@ -33,6 +33,9 @@ public:
     RecordSet query(const QString &sql, const QVariantList &params = {});
 
     QString lastError() const { return m_lastError; }
+    // The last execute() failed because another connection held the bank longer than the
+    // busy timeout: trying again later may well succeed.
+    bool lastFailedBusy() const { return m_lastBusy; }
     // Rows changed by the last execute(), and the key of the last inserted row.
     qint64 changes() const;
     qint64 lastInsertId() const;
@@ -56,6 +59,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_file;
     QString m_lastError;
+    bool m_lastBusy = false;
     quint64 m_opening = 0;
 
     friend class RepeatedStatement;

@@ -23,6 +23,23 @@ ImportOutcome storeImportRows(StatementChannel &channel, const QList<ImportRow> 
     return outcome;
 }
 
+TextImportOutcome checkTextFile(const QString &path)
+{
+    TextImportOutcome outcome;
+    ImportTextReader reader(path);
+    ImportRow row;
+    while (!reader.failed() && reader.next(&row)) {
+    }
+    if (reader.failed()) {
+        outcome.status = TextImportOutcome::FileRefused;
+        outcome.line = reader.line();
+        outcome.cause = reader.cause();
+        return outcome;
+    }
+    outcome.status = TextImportOutcome::Stored;
+    return outcome;
+}
+
 TextImportOutcome importTextFile(const QString &path, const QString &bankFile, const QString &password)
 {
     TextImportOutcome outcome;

@@ -36,6 +36,10 @@ struct TextImportOutcome {
     QuestionImport::Counts counts;
 };
 
+// Reads the file at `path` to its end without touching any bank: FileRefused (with the line
+// and cause) when importTextFile would refuse it, Stored otherwise (counts stay zero).
+TextImportOutcome checkTextFile(const QString &path);
+
 // Reads "导入.txt" at `path` and stores its questions in the bank file on a connection of
 // its own, in one transaction: a file that turns out bad part-way stores nothing. Pictures
 // are looked up relative to the file's folder.

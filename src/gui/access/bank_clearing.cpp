@@ -55,6 +55,10 @@ void ClearDatabaseWindow::confirm()
         done(QDialog::Rejected);
         return;
     }
+    if (m_services.backUp && !m_services.backUp()) {
+        done(QDialog::Rejected);
+        return;
+    }
     const bool cleared = QuestionBank::clear(m_services.bank);
     if (cleared)
         dialogs.inform(

@@ -26,6 +26,9 @@ public:
         // The lists after the statement: empty when the bank was emptied, the bank's true
         // content when it was not.
         std::function<void(bool cleared)> afterClearing;
+        // A copy of the bank before it is emptied, or the user's Yes without one; true when
+        // the clearing may go on.
+        std::function<bool()> backUp;
     };
 
     explicit ClearDatabaseWindow(Services services, QWidget *parent = nullptr);

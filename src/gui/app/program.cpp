@@ -1,5 +1,6 @@
 #include "gui/app/program.h"
 
+#include "core/app/backup_offer.h"
 #include "core/settings/settings_keys.h"
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
@@ -55,7 +56,13 @@ Program::Program(Services s)
 
     window.closeGuard = [this] { return !confirmClose(); };
     commands.on(Command::Quit, [this] { confirmClose(); });
-    connectBankCommands(commands, results, *services.shell, services.folder, dropAlwaysOnTop);
+    // Clearing, both imports and the optimisation copy the bank first.
+    backUpBeforeChange = [this, bankFile, password](const QString &operation) {
+        return backUpOrAsk(*services.dialogs, bankFile, password(), services.clock->now(), operation);
+    };
+    const auto backUp = [this](const QString &operation) { return backUpBeforeChange(operation); };
+    connectBankCommands(commands, results,
+                        BankCommandServices{*services.dialogs, *services.shell, services.folder, dropAlwaysOnTop, backUp});
 
     const SearchControls searching = searchControls(window);
     browser = std::make_unique<RecordBrowser>(searching, commands, 外部数据库1, lists, results);
@@ -92,13 +99,16 @@ Program::Program(Services s)
                                                                              results.resultScan();
                                                                          }
                                                                          results.updateCountLabel();
+                                                                     },
+                                                                     [backUp] {
+                                                                         return backUp(QStringLiteral("清空数据库"));
                                                                      }},
                                        dropAlwaysOnTop, &window);
     transfer = std::make_unique<TransferActions>(
         transferControls(window), commands,
         TransferServices{*services.dialogs, *services.shell, 外部数据库1, lists, results, *initialsList,
                          dropAlwaysOnTop, services.folder, services.desktopDir, bankFile, password,
-                         [this] { endProcess(); }});
+                         [this] { endProcess(); }, backUp});
 
     const SpeakText speak = [this](const QString &text, const QString &script) { speakText(text, script); };
     voice = std::make_unique<VoiceActions>(

@@ -61,6 +61,9 @@ public:
     // One exchange with the online translation service named in the settings; tests replace
     // it so that nothing goes out to the network.
     std::function<QString(const QString &)> translate;
+    // Before clearing, an import or the optimisation: a copy of the bank, or the user's Yes
+    // to go on without one (backUpOrAsk). True when the operation may go on.
+    std::function<bool(const QString &operation)> backUpBeforeChange;
     // The path of an installed program, empty when there is none; tests replace it.
     std::function<QString(const QString &)> findProgram;
 

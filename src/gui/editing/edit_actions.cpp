@@ -3,6 +3,7 @@
 #include "core/platform/clipboard.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/files.h"
+#include "core/store/question_bank.h"
 #include "core/store/question_edits.h"
 #include "core/store/result_scan.h"
 #include "core/store/result_lists.h"
@@ -114,7 +115,8 @@ void EditActions::modify()
         dialogs.inform(QStringLiteral("提示"), QStringLiteral("恭喜你：数据修改成功！"),
                        MessageIcon::Information);
     else
-        dialogs.inform(QStringLiteral("提示"), QStringLiteral("修改失败！"), MessageIcon::Stop);
+        dialogs.inform(QStringLiteral("提示"), QStringLiteral("修改失败！") + QuestionBank::busyNote(m_services.bank),
+                       MessageIcon::Stop);
 
     relist();
     // After a failure the selection stays with the record being changed (or goes, when the
@@ -149,7 +151,8 @@ void EditActions::remove()
                     QStringLiteral("终于删除了"),
                     QStringLiteral("哇哈哈~刚才的数据已经删除成功，后悔不？你现在后悔也来不及了！"));
             else
-                dialogs.inform(QStringLiteral("删除失败："), QStringLiteral("这条题目没有从数据库删除。"),
+                dialogs.inform(QStringLiteral("删除失败："),
+                               QStringLiteral("这条题目没有从数据库删除。") + QuestionBank::busyNote(m_services.bank),
                                MessageIcon::Stop);
             relist();
             w.图片框1->setPictureBytes({});

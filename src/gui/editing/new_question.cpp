@@ -1,6 +1,7 @@
 #include "gui/editing/new_question.h"
 
 #include "core/platform/dialogs.h"
+#include "core/store/question_bank.h"
 #include "core/store/question_edits.h"
 #include "gui/editing/stored_picture.h"
 
@@ -56,7 +57,8 @@ bool storeNewQuestion(StatementChannel &bank, Dialogs &dialogs, const QString &q
 {
     if (QuestionEdits::insert(bank, question, answer, pictureToStore(shownPicture), mirror))
         return true;
-    dialogs.inform(QStringLiteral("添加失败："), QStringLiteral("这条题目没有存入数据库，请稍后再试。"),
+    dialogs.inform(QStringLiteral("添加失败："),
+                   QStringLiteral("这条题目没有存入数据库，请稍后再试。") + QuestionBank::busyNote(bank),
                    MessageIcon::Stop);
     return false;
 }

@@ -20,6 +20,8 @@ public:
     bool openDocument(const QString &path) override;
     bool startDetached(const QString &program, const QStringList &arguments = {}) override;
     bool openUrl(const QString &url) override;
+    void runTool(const QString &program, const QStringList &arguments,
+                 std::function<void(const ToolOutcome &)> finished) override;
 
 private:
     QString speechHost() const;

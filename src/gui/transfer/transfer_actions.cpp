@@ -133,6 +133,8 @@ void TransferActions::saveStaged(const QString &pictureFolder)
                                                     "导入时切忌关闭软件或计算机，\r\n导入成功后将会有信息提示。\r\n"
                                                     "请耐心等待！")))
         return;
+    if (!m_staging.rows().isEmpty() && m_services.backUp && !m_services.backUp(QStringLiteral("导入数据")))
+        return;
 
     const ImportOutcome outcome = storeImportRows(m_services.bank, m_staging.rows(), pictureFolder);
     if (!outcome.ok) {
@@ -171,7 +173,14 @@ void TransferActions::importTextFile()
         return;
 
     const QString file = m_services.folder.file(importFileName());
-    const TextImportOutcome outcome = yz::importTextFile(file, m_services.bankFile, m_services.bankPassword());
+    // A file that would be refused is refused before the bank is copied: copies of a bank
+    // that did not change would only push older ones out.
+    TextImportOutcome outcome = checkTextFile(file);
+    if (outcome.status != TextImportOutcome::FileRefused) {
+        if (m_services.backUp && !m_services.backUp(QStringLiteral("导入题库")))
+            return;
+        outcome = yz::importTextFile(file, m_services.bankFile, m_services.bankPassword());
+    }
     if (outcome.status != TextImportOutcome::Stored) {
         QString text = outcome.status == TextImportOutcome::FileRefused
                            ? QStringLiteral("无法导入文件：") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n")

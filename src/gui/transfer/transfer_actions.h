@@ -39,6 +39,9 @@ struct TransferServices {
     std::function<QString()> bankPassword;
     // Ends the program at once, for the restart after a text import.
     std::function<void()> endProcess;
+    // A copy of the bank before an import, or the user's Yes without one; true when the
+    // import may go on.
+    std::function<bool(const QString &operation)> backUp;
 };
 
 // Questions in and out in bulk: the import template on the desktop ("先设置模块"), a filled

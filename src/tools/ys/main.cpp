@@ -1,8 +1,11 @@
 // ys: the companion of the program. With no argument it checks and compacts the bank of
-// its own program folder; it also makes banks from the sample source and counts questions.
+// its own program folder, keeping a copy of it first; it also puts such a copy back, makes
+// banks from the sample source and counts questions.
 
+#include "core/app/single_instance.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/settings.h"
+#include "core/store/bank_backup.h"
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
 #include "core/store/statement_channel.h"
@@ -10,6 +13,7 @@
 #include "tools/ys/sample_source.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -54,7 +58,7 @@ qint64 countQuestions(StatementChannel &channel)
     return channel.query(QStringLiteral("SELECT count(*) FROM [考题信息]")).integer(1);
 }
 
-int optimise()
+int optimise(bool backUp)
 {
     const QString file = QuestionBank::file(ProgramFolder::ofExecutable());
     StatementChannel channel;
@@ -81,6 +85,16 @@ int optimise()
     }
     out() << "完整性检查：通过" << Qt::endl;
     out() << "题目数量：" << countQuestions(channel) << " 条" << Qt::endl;
+    if (backUp) {
+        // Compacting rewrites every page of the file; the copy is the way back if that goes wrong.
+        const BankBackup::Made made = BankBackup::make(file, password(), QDateTime::currentDateTime());
+        if (!made.ok) {
+            err() << "无法备份题库，未做优化：" << made.error << Qt::endl
+                  << "（不备份也要优化时用：ys --no-backup）" << Qt::endl;
+            return 4;
+        }
+        out() << "已备份到：" << made.file << Qt::endl;
+    }
 
     if (!channel.execute(QStringLiteral("VACUUM"))) {
         err() << "压缩失败：" << channel.lastError() << Qt::endl;
@@ -140,9 +154,60 @@ int count(const QString &bank)
     return 0;
 }
 
+// Puts a copy back in the bank's place; without a file it only lists the copies, because
+// the bank it would replace may hold more than any copy.
+int restore(const QStringList &args)
+{
+    const ProgramFolder folder = ProgramFolder::ofExecutable();
+    const QString bank = QuestionBank::file(folder);
+    const QStringList copies = BankBackup::list(bank);
+    if (args.isEmpty()) {
+        if (copies.isEmpty()) {
+            out() << "没有找到题库备份（" << QFileInfo(bank).absolutePath() << "）" << Qt::endl;
+            return 0;
+        }
+        out() << "题库备份（最新的在前）：" << Qt::endl;
+        for (const QString &copy : copies)
+            out() << "  " << copy << "  " << BankBackup::madeAt(copy).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                  << "  " << sizeText(copy) << Qt::endl;
+        out() << "恢复最新的备份：ys restore --newest\n恢复指定的备份：ys restore <备份文件>" << Qt::endl;
+        return 0;
+    }
+    QString copy = args.at(0);
+    if (copy == QStringLiteral("--newest")) {
+        if (copies.isEmpty()) {
+            err() << "ys: 没有找到题库备份" << Qt::endl;
+            return 1;
+        }
+        copy = copies.constFirst();
+    }
+    if (!QFileInfo(copy).isFile()) {
+        err() << "ys: 备份文件不存在：" << copy << Qt::endl;
+        return 1;
+    }
+    // The running program keeps its connections on the file it opened; swapping the bank
+    // under it would send its next changes into the file set aside.
+    if (SingleInstanceLock::isHeldElsewhere(folder.file(QStringLiteral("砚舟-题澜")))) {
+        err() << "ys: 砚舟-题澜正在运行，请先关闭它再恢复题库" << Qt::endl;
+        return 5;
+    }
+    const BankBackup::Restored restored =
+        BankBackup::restore(bank, copy, password(), QDateTime::currentDateTime());
+    if (!restored.ok) {
+        err() << "ys: 题库没有恢复：" << restored.error << Qt::endl;
+        return 1;
+    }
+    out() << "已用备份 " << copy << " 恢复题库 " << bank << Qt::endl;
+    if (!restored.keptAside.isEmpty())
+        out() << "原来的题库已改名保留为：" << restored.keptAside << Qt::endl;
+    return 0;
+}
+
 int usage()
 {
-    err() << "用法：ys                      检查并优化程序目录中的题库\n"
+    err() << "用法：ys [--no-backup]          检查并优化程序目录中的题库（先备份，--no-backup 不备份）\n"
+             "      ys restore [--newest | <备份文件>]\n"
+             "                                 列出题库备份；或用最新的/指定的备份恢复题库\n"
              "      ys create <源文件> <题库>  由示例题库源文件生成加密题库（题库文件不得已存在）\n"
              "      ys count [<题库>]         显示题目数量"
           << Qt::endl;
@@ -156,7 +221,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
-        return optimise();
+        return optimise(true);
+    if (args == QStringList{QStringLiteral("--no-backup")})
+        return optimise(false);
+    if (args.at(0) == QStringLiteral("restore") && args.size() <= 2)
+        return restore(args.mid(1));
     if (args.at(0) == QStringLiteral("create") && args.size() == 3)
         return create(args.at(1), args.at(2));
     if (args.at(0) == QStringLiteral("count") && args.size() <= 2)
