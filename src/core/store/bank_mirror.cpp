@@ -54,9 +54,11 @@ bool storeRow(MirrorColumns &columns, qsizetype row, qint64 id, const QString &q
     return true;
 }
 
+// Texts whose pattern is more than a plain run: wildcards, or a U+0000 that ends the pattern
+// early (LikePattern), so that a longer text need not find less.
 bool hasWildcard(QStringView text)
 {
-    return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
+    return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')) || text.contains(QChar(0));
 }
 
 QString foldedAscii(QStringView text)
@@ -118,7 +120,10 @@ void matchLiteralRuns(const TextColumn &column, const LikePattern &like, qsizety
             const char16_t *rowEnd = w.begins[static_cast<size_t>(w.cursor)] + w.sizes[static_cast<size_t>(w.cursor)];
             if (w.start + found > rowEnd)
                 return first + 1;
-            if (!w.column.isNull(w.cursor))
+            // The bank's LIKE stops at a U+0000; a match after one is none, nor any later one.
+            const qsizetype searched = w.column.likeView(w.cursor).size();
+            const bool beforeZero = w.start + found <= w.begins[static_cast<size_t>(w.cursor)] + searched;
+            if (beforeZero && !w.column.isNull(w.cursor))
                 w.hits.push_back(static_cast<int>(w.cursor));
             // On from the end of the row: one hit per row is enough.
             const qsizetype next = rowEnd - w.start;
@@ -142,12 +147,12 @@ std::vector<int> matchColumn(const TextColumn &column, QStringView text, const s
         } else if (within) {
             for (qsizetype i = from; i < to; ++i) {
                 const int row = (*within)[static_cast<size_t>(i)];
-                if (!column.isNull(row) && like.matches(column.view(row)))
+                if (!column.isNull(row) && like.matches(column.likeView(row)))
                     hits.push_back(row);
             }
         } else {
             for (qsizetype row = from; row < to; ++row) {
-                if (!column.isNull(row) && like.matches(column.view(row)))
+                if (!column.isNull(row) && like.matches(column.likeView(row)))
                     hits.push_back(static_cast<int>(row));
             }
         }
