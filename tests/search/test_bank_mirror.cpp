@@ -66,7 +66,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("matches");
         auto row = [](const char *name, std::u16string_view text, std::u16string_view value, bool matches) {
-            QTest::newRow(name) << QString(QStringView(text)) << QString(QStringView(value)) << matches;
+            QTest::newRow(name) << QStringView(text).toString() << QStringView(value).toString() << matches;
         };
         using namespace std::string_view_literals;
         row("empty matches empty", u"", u"", true);
