@@ -49,11 +49,13 @@ if [[ "$mode" == test ]]; then
   cmake --build "$build" -j "$jobs"
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
   # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer; any report
-  # fails the test that made it (the options are set per test, tests/CMakeLists.txt).
+  # fails the test that made it (the options are set per test, tests/CMakeLists.txt). Left
+  # out: build_keeps_bank, which builds and checks a plain tree of its own and so runs no
+  # sanitized code; it has just run above.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_SANITIZE=ON -DYZ_WERROR=ON \
     -DYZ_BUILD_BENCH=OFF
   cmake --build build-asan -j "$jobs"
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^build_keeps_bank$'
   # Every fuzz target over its seed inputs, then a few seconds of fuzzing each.
   if command -v clang++ >/dev/null; then
     bash scripts/fuzz.sh all 5
