@@ -23,7 +23,18 @@ endif()
 if(YZ_WERROR)
   target_compile_options(yz_flags INTERFACE -Werror)
 endif()
-if(YZ_SANITIZE)
-  target_compile_options(yz_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
-  target_link_options(yz_flags INTERFACE -fsanitize=address,undefined)
+# Any sanitizer report ends the run, so a test that trips one fails instead of printing and
+# passing.
+if(YZ_SANITIZE OR YZ_FUZZ)
+  target_compile_options(yz_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(yz_flags INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+# The fuzz targets need coverage feedback from every library of ours they reach; only the
+# targets themselves link libFuzzer's main (fuzz/CMakeLists.txt).
+if(YZ_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "YZ_FUZZ needs clang: configure with CC=clang CXX=clang++")
+  endif()
+  target_compile_options(yz_flags INTERFACE -fsanitize=fuzzer-no-link)
 endif()

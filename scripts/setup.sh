@@ -22,6 +22,10 @@ packages=(
   xvfb xauth imagemagick fonts-noto-cjk
   python3-xlwt
 )
+# The test command also fuzzes briefly: clang with libFuzzer and the sanitizer runtimes.
+if [[ "$mode" == test ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 # The search benchmark times ripgrep beside the program; nothing else needs it.
 if [[ "$mode" == bench ]]; then
   packages+=(ripgrep)
@@ -44,6 +48,20 @@ if [[ "$mode" == test ]]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_WERROR=ON -DYZ_BUILD_BENCH=ON
   cmake --build "$build" -j "$jobs"
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer; any report
+  # fails the test that made it (the options are set per test, tests/CMakeLists.txt). Left
+  # out: build_keeps_bank, which builds and checks a plain tree of its own and so runs no
+  # sanitized code; it has just run above.
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_SANITIZE=ON -DYZ_WERROR=ON \
+    -DYZ_BUILD_BENCH=OFF
+  cmake --build build-asan -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^build_keeps_bank$'
+  # Every fuzz target over its seed inputs, then a few seconds of fuzzing each.
+  if command -v clang++ >/dev/null; then
+    bash scripts/fuzz.sh all 5
+  else
+    echo "clang++ missing: fuzz targets not run" >&2
+  fi
 elif [[ "$mode" == bench ]]; then
   build=build
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_BUILD_BENCH=ON

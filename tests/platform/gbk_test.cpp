@@ -50,6 +50,9 @@ void GbkTest::outsideGbkBecomesQuestionMark()
 {
     QCOMPARE(gbk::encode(QStringLiteral("a😀b")), QByteArray("a?b"));
     QCOMPARE(gbk::encode(QStringView(u"\xD800x")), QByteArray("?x"));
+    // Invisible characters GBK lacks leave nothing behind rather than a '?'.
+    QCOMPARE(gbk::encode(QStringView(u"a\u200Bb\u00AD\uFFA0c")), QByteArray("abc"));
+    QCOMPARE(gbk::encode(QStringView(u"\u0586\uFFA0")), QByteArray("?"));
 }
 
 void GbkTest::skippingLeavesOutsideGbkOut()

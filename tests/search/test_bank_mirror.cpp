@@ -7,6 +7,8 @@
 #include "core/store/statement_channel.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
+#include <string_view>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,9 +65,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("matches");
-        auto row = [](const char *name, const char16_t *text, const char16_t *value, bool matches) {
-            QTest::newRow(name) << QString::fromUtf16(text) << QString::fromUtf16(value) << matches;
+        auto row = [](const char *name, std::u16string_view text, std::u16string_view value, bool matches) {
+            QTest::newRow(name) << QStringView(text).toString() << QStringView(value).toString() << matches;
         };
+        using namespace std::string_view_literals;
         row("empty matches empty", u"", u"", true);
         row("empty matches any", u"", u"中国", true);
         row("plain CJK", u"中国", u"我爱中国人", true);
@@ -98,6 +101,15 @@ private slots:
         row("letter after CJK", u"中a", u"中A", true);
         row("mixed case repeat", u"aA", u"Aa", true);
         row("near miss at the end", u"abc", u"xxab", false);
+        // The bank's LIKE reads texts only up to a U+0000.
+        row("nothing after a zero", u"lo", u"h\0ello"sv, false);
+        row("before a zero", u"he", u"h\0he\0he"sv, false);
+        row("up to a zero", u"h", u"h\0ello"sv, true);
+        row("pattern cut at a zero ends there", u"lo\0x"sv, u"hello"sv, true);
+        row("pattern cut at a zero is anchored", u"lo\0x"sv, u"lot"sv, false);
+        row("pattern cut after a percent", u"lo%\0"sv, u"lot"sv, true);
+        row("pattern of a zero alone", u"\0"sv, u"x"sv, true);
+        row("anchored underscore", u"l_\0"sv, u"al😀"sv, true);
     }
 
     void pattern()
@@ -106,7 +118,16 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, matches);
         QCOMPARE(bankLike(value, text), matches);
-        QCOMPARE(LikePattern(text).matches(value), matches);
+        // Row by row, and over whole runs of rows for a plain pattern.
+        TextColumn column;
+        column.append(u"before", false);
+        column.append(value, false);
+        column.append(u"after", false);
+        QCOMPARE(LikePattern(text).matches(column.likeView(1)), matches);
+        const std::vector<int> hits = matchColumn(column, text);
+        QCOMPARE(std::count(hits.begin(), hits.end(), 1) == 1, matches);
+        const std::vector<int> within{1};
+        QCOMPARE(matchColumn(column, text, &within).size() == 1, matches);
     }
 
     void mirrorMatchesPerColumn_data()

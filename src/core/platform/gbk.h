@@ -9,7 +9,10 @@
 // inside the program it is QString. These are the only crossings between the two.
 namespace yz::gbk {
 
-// Characters that code page 936 cannot represent become '?', as Windows does.
+// Characters that code page 936 cannot represent become '?', as Windows does; invisible
+// ones among them (Unicode's default-ignorable characters: zero-width spaces and joiners,
+// direction marks, the soft hyphen, variation selectors …) are left out instead, as ICU's
+// substitution does, so no '?' appears where the text showed nothing.
 QByteArray encode(QStringView text);
 // Encodes into `out`, leaving out the characters code page 936 cannot represent (where a
 // substituted '?' would read as typed text). `capacity` of two bytes per UTF-16 unit always

@@ -56,9 +56,11 @@ bool storeRow(MirrorColumns &columns, qsizetype row, qint64 id, const QString &q
     return true;
 }
 
+// Texts whose pattern is more than a plain run: wildcards, or a U+0000 that ends the pattern
+// early (LikePattern), so that a longer text need not find less.
 bool hasWildcard(QStringView text)
 {
-    return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
+    return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')) || text.contains(QChar(0));
 }
 
 QString foldedAscii(QStringView text)
@@ -153,12 +155,16 @@ void rowsFromMarks(const TextColumn &column, const quint64 *marks, const char16_
     // Plain pointers in locals: stores of hits must not make the loop reload them.
     const char16_t *const *begins = column.begins().data();
     const quint32 *sizes = column.sizes().data();
-    const quint8 *nulls = column.nulls().data();
+    const quint8 *flags = column.flags().data();
     int *out = hits;
     for (qsizetype row = first; row <= last; ++row) {
         const qsizetype from = begins[row] - start;
-        // The places where a match inside the row can begin.
-        const qsizetype span = static_cast<qsizetype>(sizes[row]) - wanted + 1;
+        // The places where a match inside the row can begin: none in a NULL, and in a text
+        // holding a U+0000 only before it, where the bank's LIKE stops reading.
+        qsizetype searched = sizes[row];
+        if (flags[row] != 0) [[unlikely]]
+            searched = (flags[row] & TextColumn::NullFlag) ? 0 : column.likeView(row).size();
+        const qsizetype span = searched - wanted + 1;
         quint64 found = 0;
         if (span > 0 && span <= 64) {
             const qsizetype word = from / 64;
@@ -174,7 +180,7 @@ void rowsFromMarks(const TextColumn &column, const quint64 *marks, const char16_
             found |= marks[lastPlace / 64] & (~quint64(0) >> (63 - lastPlace % 64));
         }
         *out = static_cast<int>(row);
-        out += static_cast<int>(found != 0) & static_cast<int>(nulls[row] == 0);
+        out += found != 0 ? 1 : 0;
     }
     hits = out;
 }
@@ -228,7 +234,10 @@ void matchLiteralRuns(const TextColumn &column, const LikePattern &like, qsizety
             const char16_t *rowEnd = w.begins[static_cast<size_t>(w.cursor)] + w.sizes[static_cast<size_t>(w.cursor)];
             if (w.start + found > rowEnd)
                 return first + 1;
-            if (!w.column.isNull(w.cursor))
+            // The bank's LIKE stops at a U+0000; a match after one is none, nor any later one.
+            const qsizetype searched = w.column.likeView(w.cursor).size();
+            const bool beforeZero = w.start + found <= w.begins[static_cast<size_t>(w.cursor)] + searched;
+            if (beforeZero && !w.column.isNull(w.cursor))
                 *w.out++ = static_cast<int>(w.cursor);
             // On from the end of the row: one hit per row is enough.
             const qsizetype next = rowEnd - w.start;
@@ -257,12 +266,12 @@ SharedRows matchColumn(const TextColumn &column, QStringView text, const std::ve
         } else if (within) {
             for (qsizetype i = from; i < to; ++i) {
                 const int row = (*within)[static_cast<size_t>(i)];
-                if (!column.isNull(row) && like.matches(column.view(row)))
+                if (!column.isNull(row) && like.matches(column.likeView(row)))
                     *out++ = row;
             }
         } else {
             for (qsizetype row = from; row < to; ++row) {
-                if (!column.isNull(row) && like.matches(column.view(row)))
+                if (!column.isNull(row) && like.matches(column.likeView(row)))
                     *out++ = static_cast<int>(row);
             }
         }

@@ -59,7 +59,8 @@ LikePattern::LikePattern(QStringView text)
             m_segments.push_back(std::move(current));
         current = Segment();
     };
-    for (const QChar ch : text) {
+    const qsizetype zero = text.indexOf(QChar(0));
+    for (const QChar ch : zero < 0 ? text : text.first(zero)) {
         const char16_t unit = ch.unicode();
         if (unit == u'%') {
             close();
@@ -74,6 +75,9 @@ LikePattern::LikePattern(QStringView text)
             current.folds = current.folds || isLetter(folded);
         }
     }
+    // Cut short by a U+0000, the pattern lacks its closing '%' unless the text before it
+    // ended in one.
+    m_anchoredAtEnd = zero >= 0 && !current.units.empty();
     close();
 }
 
@@ -81,12 +85,20 @@ bool LikePattern::matches(QStringView value) const
 {
     // Between two '%' the earliest place of each segment leaves the most room for the next.
     qsizetype position = 0;
-    for (const Segment &segment : m_segments) {
-        position = find(segment, value, position);
+    const size_t free = m_anchoredAtEnd ? m_segments.size() - 1 : m_segments.size();
+    for (size_t i = 0; i < free; ++i) {
+        position = find(m_segments[i], value, position);
         if (position < 0)
             return false;
     }
-    return true;
+    if (!m_anchoredAtEnd)
+        return true;
+    // The last segment has to take the value's end: any start from where the others left off.
+    for (qsizetype at = position; at < value.size(); at += characterSize(value, at)) {
+        if (matchAt(m_segments.back(), value, at) == value.size())
+            return true;
+    }
+    return false;
 }
 
 qsizetype LikePattern::find(const Segment &segment, QStringView value, qsizetype from)

@@ -8,16 +8,22 @@ namespace yz {
 
 // The LIKE pattern '%' + text + '%' as the bank's own LIKE reads it: '%' any run of
 // characters, '_' exactly one character (a surrogate pair is one), only A-Z and a-z compare
-// without case, no escape character. Compiled once, then tried on many values.
+// without case, no escape character. SQLite reads a pattern only up to its first U+0000, so
+// a text holding one stands for '%' + the text before it, without the closing '%'. Compiled
+// once, then tried on many values.
 class LikePattern {
 public:
     explicit LikePattern(QStringView text);
 
+    // `value` as the bank's LIKE reads it: up to its first U+0000 (TextColumn::likeView).
     bool matches(QStringView value) const;
 
     // True when the pattern is one run of characters without '_': then a match is simply
     // that run found anywhere, which findLiteral looks for in long texts directly.
-    bool isSingleLiteral() const { return m_segments.size() == 1 && !m_segments.front().hasAny; }
+    bool isSingleLiteral() const
+    {
+        return m_segments.size() == 1 && !m_segments.front().hasAny && !m_anchoredAtEnd;
+    }
     qsizetype literalSize() const { return static_cast<qsizetype>(m_segments.front().units.size()); }
     // Calls `onMatch` with where each match of the single run at or after `from` ends, in
     // order; it answers where to look on from (past the match's start), or -1 to stop.
@@ -46,6 +52,8 @@ private:
     static qsizetype matchAt(const Segment &segment, QStringView value, qsizetype at);
 
     std::vector<Segment> m_segments;
+    // The last segment must end where the value ends (the pattern was cut by a U+0000).
+    bool m_anchoredAtEnd = false;
 };
 
 } // namespace yz

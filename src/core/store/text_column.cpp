@@ -57,11 +57,16 @@ char16_t *TextColumn::room(size_t units)
     return last.data.get() + last.used;
 }
 
-void TextColumn::pushRow(const char16_t *begin, size_t size, bool isNull, qint64 value)
+quint8 TextColumn::flagsOf(QStringView text, bool isNull)
+{
+    return static_cast<quint8>((isNull ? NullFlag : 0) | (text.contains(QChar(0)) ? ZeroFlag : 0));
+}
+
+void TextColumn::pushRow(const char16_t *begin, size_t size, quint8 flags, qint64 value)
 {
     m_begin.push_back(begin);
     m_size.push_back(static_cast<quint32>(size));
-    m_null.push_back(isNull ? 1 : 0);
+    m_flags.push_back(flags);
     // Values are kept only once a row has one: a column of answers needs none.
     if (value != 0 && !m_hasValues) {
         m_values.assign(m_begin.size() - 1, 0);
@@ -86,7 +91,7 @@ bool TextColumn::append(QStringView text, bool isNull, qint64 value)
     const size_t size = static_cast<size_t>(text.size());
     if (size > std::numeric_limits<quint32>::max())
         return false;
-    pushRow(write(text), size, isNull, value);
+    pushRow(write(text), size, flagsOf(text, isNull), value);
     return true;
 }
 
@@ -171,7 +176,10 @@ bool TextColumn::appendUtf8(QByteArrayView utf8, bool isNull, qint64 value)
         std::memcpy(out, decoded.utf16(), static_cast<size_t>(size) * sizeof(char16_t));
     }
     m_blocks.back().used += static_cast<size_t>(size);
-    pushRow(out, static_cast<size_t>(size), isNull, value);
+    // A zero byte is U+0000 and nothing else in UTF-8, and no replacement makes one.
+    const bool zero = bytes > 0 && std::memchr(in, 0, bytes) != nullptr;
+    pushRow(out, static_cast<size_t>(size), static_cast<quint8>((isNull ? NullFlag : 0) | (zero ? ZeroFlag : 0)),
+            value);
     return true;
 }
 
@@ -184,7 +192,7 @@ bool TextColumn::replace(qsizetype row, QStringView text, bool isNull)
     const size_t index = static_cast<size_t>(row);
     m_begin[index] = write(text);
     m_size[index] = static_cast<quint32>(size);
-    m_null[index] = isNull ? 1 : 0;
+    m_flags[index] = flagsOf(text, isNull);
     return true;
 }
 
@@ -193,7 +201,7 @@ void TextColumn::reserveRows(qsizetype rows)
 {
     m_begin.reserve(static_cast<size_t>(rows));
     m_size.reserve(static_cast<size_t>(rows));
-    m_null.reserve(static_cast<size_t>(rows));
+    m_flags.reserve(static_cast<size_t>(rows));
 }
 
 } // namespace yz

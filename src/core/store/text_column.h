@@ -24,7 +24,14 @@ public:
     {
         return QStringView(m_begin[static_cast<size_t>(row)], m_size[static_cast<size_t>(row)]);
     }
-    bool isNull(qsizetype row) const { return m_null[static_cast<size_t>(row)] != 0; }
+    bool isNull(qsizetype row) const { return (m_flags[static_cast<size_t>(row)] & NullFlag) != 0; }
+    // The text as the bank's LIKE reads it: SQLite's pattern matching stops at the first
+    // U+0000, so whatever follows one is never searched.
+    QStringView likeView(qsizetype row) const
+    {
+        const QStringView text = view(row);
+        return (m_flags[static_cast<size_t>(row)] & ZeroFlag) ? text.first(text.indexOf(QChar(0))) : text;
+    }
     // A NULL column reads as a null string, as it does from a record.
     QString text(qsizetype row) const { return isNull(row) ? QString() : view(row).toString(); }
     qint64 value(qsizetype row) const
@@ -34,7 +41,10 @@ public:
     // The place of a row's text and its length, for readers that copy the layout.
     const std::vector<const char16_t *> &begins() const { return m_begin; }
     const std::vector<quint32> &sizes() const { return m_size; }
-    const std::vector<quint8> &nulls() const { return m_null; }
+    // Per row: NullFlag, ZeroFlag (the text holds a U+0000), or 0 for a plain text.
+    const std::vector<quint8> &flags() const { return m_flags; }
+    static constexpr quint8 NullFlag = 1;
+    static constexpr quint8 ZeroFlag = 2;
 
     // False when the text cannot be held (longer than 4 GiB units).
     bool append(QStringView text, bool isNull, qint64 value = 0);
@@ -48,7 +58,8 @@ private:
     char16_t *room(size_t units);
     // Copies the text to the end of the last block; where it now lies.
     const char16_t *write(QStringView text);
-    void pushRow(const char16_t *begin, size_t size, bool isNull, qint64 value);
+    void pushRow(const char16_t *begin, size_t size, quint8 flags, qint64 value);
+    static quint8 flagsOf(QStringView text, bool isNull);
 
     struct FreeBlock {
         void operator()(char16_t *data) const;
@@ -61,7 +72,8 @@ private:
     std::vector<Block> m_blocks;
     std::vector<const char16_t *> m_begin;
     std::vector<quint32> m_size;
-    std::vector<quint8> m_null;
+    // Per row: NULL, and whether the text holds a U+0000.
+    std::vector<quint8> m_flags;
     std::vector<qint64> m_values;
     bool m_hasValues = false;
 };

@@ -188,6 +188,11 @@ BalloonTip::BalloonTip(QObject *parent) : QObject(parent)
 
 BalloonTip::~BalloonTip()
 {
+    // The window's own teardown sends events; none may reach the filter, which would look at
+    // a window already half destroyed.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        app->removeEventFilter(this);
+    }
     delete m_window.data();
 }
 
