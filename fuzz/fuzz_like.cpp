@@ -86,6 +86,12 @@ void compare(const char *what, const QString &query, const std::vector<Row> &row
         fuzz::fail(what, describe(query, rows, got, wanted));
 }
 
+void compare(const char *what, const QString &query, const std::vector<Row> &rows, const SharedRows &got,
+             const std::vector<int> &wanted)
+{
+    compare(what, query, rows, *got, wanted);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -143,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         if (refused) {
             // Over the pattern limit: the bank refuses it and the mirror finds nothing.
-            if (!mirror.match(SearchMode::Question, query).empty())
+            if (!mirror.match(SearchMode::Question, query)->empty())
                 fuzz::fail("a pattern the bank refuses found rows in memory", fuzz::shown(query));
             continue;
         }
@@ -165,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 wanted);
     }
     // A change of mode never narrows to the previous hits.
-    const std::vector<int> answers = mirror.match(SearchMode::AnswersOnly, queries[1]);
-    const std::vector<int> initials = mirror.match(SearchMode::Pinyin, queries[1]);
+    const std::vector<int> answers = *mirror.match(SearchMode::AnswersOnly, queries[1]);
+    const std::vector<int> initials = *mirror.match(SearchMode::Pinyin, queries[1]);
     if (answers != initials)
         fuzz::fail("the same column searched in two modes gives two answers", fuzz::shown(queries[1]));
     return 0;

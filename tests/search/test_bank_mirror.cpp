@@ -124,10 +124,10 @@ private slots:
         column.append(value, false);
         column.append(u"after", false);
         QCOMPARE(LikePattern(text).matches(column.likeView(1)), matches);
-        const std::vector<int> hits = matchColumn(column, text);
+        const std::vector<int> hits = *matchColumn(column, text);
         QCOMPARE(std::count(hits.begin(), hits.end(), 1) == 1, matches);
         const std::vector<int> within{1};
-        QCOMPARE(matchColumn(column, text, &within).size() == 1, matches);
+        QCOMPARE(matchColumn(column, text, &within)->size() == 1, matches);
     }
 
     void mirrorMatchesPerColumn_data()
