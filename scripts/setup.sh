@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks, then either builds the program folder and
 # starts the program on the bundled sample bank ("run"), builds everything and runs every
-# test ("test"), or builds the benchmarks and runs nothing ("bench").
+# test ("test"), runs the tests again under the sanitizers and replays the fuzz targets
+# ("sanitize"), or builds the benchmarks and runs nothing ("bench").
 set -euo pipefail
 
 mode=${1:-}
-if [[ "$mode" != run && "$mode" != test && "$mode" != bench ]]; then
-  echo "usage: $0 run|test|bench" >&2
+if [[ "$mode" != run && "$mode" != test && "$mode" != sanitize && "$mode" != bench ]]; then
+  echo "usage: $0 run|test|sanitize|bench" >&2
   exit 2
 fi
 
@@ -22,8 +23,8 @@ packages=(
   xvfb xauth imagemagick fonts-noto-cjk
   python3-xlwt
 )
-# The test command also fuzzes briefly: clang with libFuzzer and the sanitizer runtimes.
-if [[ "$mode" == test ]]; then
+# The sanitizer run also fuzzes briefly: clang with libFuzzer and the sanitizer runtimes.
+if [[ "$mode" == sanitize ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 # The search benchmark times ripgrep beside the program; nothing else needs it.
@@ -48,10 +49,11 @@ if [[ "$mode" == test ]]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_WERROR=ON -DYZ_BUILD_BENCH=ON
   cmake --build "$build" -j "$jobs"
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
+elif [[ "$mode" == sanitize ]]; then
   # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer; any report
   # fails the test that made it (the options are set per test, tests/CMakeLists.txt). Left
   # out: build_keeps_bank, which builds and checks a plain tree of its own and so runs no
-  # sanitized code; it has just run above.
+  # sanitized code; the test command runs it.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_SANITIZE=ON -DYZ_WERROR=ON \
     -DYZ_BUILD_BENCH=OFF
   cmake --build build-asan -j "$jobs"
