@@ -8,7 +8,7 @@
 # committed seeds are only read. An input that makes a target fail is left in
 # build-fuzz/findings/TARGET/ and the script ends with the target's status.
 #
-#   scripts/fuzz.sh all 0     runs every seed once (the test command does this, plus a few
+#   scripts/fuzz.sh all 0     runs every seed once (the sanitizer run of setup.sh does this, plus a few
 #                             seconds of fuzzing)
 #   scripts/fuzz.sh list      names the targets
 set -euo pipefail
@@ -36,7 +36,7 @@ else
   chosen=("$which")
 fi
 if ! command -v clang++ >/dev/null; then
-  echo "clang++ is missing: the fuzz targets need clang and libFuzzer (bash scripts/setup.sh test installs them)" >&2
+  echo "clang++ is missing: the fuzz targets need clang and libFuzzer (bash scripts/setup.sh sanitize installs them)" >&2
   exit 1
 fi
 
