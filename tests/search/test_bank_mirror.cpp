@@ -236,7 +236,7 @@ private slots:
     // later keys narrow the earlier hits. The seed is printed for a failure to be replayed.
     // Where most rows hold the text the search marks every place first; its rows must be
     // exactly those the row-by-row matcher finds, also for rows longer than a word of marks,
-    // matches running over a row end, and NULL rows.
+    // matches running over a row end, NULL rows and matches after a U+0000.
     void denseHitsMatchRowByRow_data()
     {
         QTest::addColumn<QString>("text");
@@ -251,7 +251,9 @@ private slots:
     {
         QFETCH(QString, text);
         QRandomGenerator random(7);
-        const QStringList pieces{u"ab"_qs, u"AbC"_qs, u"中国"_qs, u"题"_qs, u"x"_qs, u"国题中国"_qs, u"c"_qs, u"cab"_qs};
+        // One piece holds a U+0000, after which the bank's LIKE reads nothing of the row.
+        const QStringList pieces{u"ab"_qs, u"AbC"_qs, u"中国"_qs, u"题"_qs, u"x"_qs,
+                                 u"国题中国"_qs, u"c"_qs, u"cab"_qs, QStringView(u"b\0ab", 4).toString()};
         auto column = std::make_shared<TextColumn>();
         for (int row = 0; row < 30000; ++row) {
             QString value;
@@ -264,7 +266,7 @@ private slots:
         QList<int> expected;
         const LikePattern like(text);
         for (int row = 0; row < column->rowCount(); ++row) {
-            if (!column->isNull(row) && like.matches(column->view(row)))
+            if (!column->isNull(row) && like.matches(column->likeView(row)))
                 expected.append(row);
         }
         QVERIFY(expected.size() * 6 > column->rowCount());
