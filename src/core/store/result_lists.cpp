@@ -4,7 +4,7 @@
 
 namespace yz {
 
-SharedRows firstRows(qsizetype count)
+std::shared_ptr<std::vector<int>> firstRows(qsizetype count)
 {
     auto rows = std::make_shared<std::vector<int>>(static_cast<size_t>(count));
     std::iota(rows->begin(), rows->end(), 0);
@@ -97,8 +97,7 @@ TextColumn &ResultListModel::ownColumn()
             own->append(m_column->view(from), m_column->isNull(from), m_column->value(from));
         }
         m_column = std::move(own);
-        m_changeable = std::make_shared<std::vector<int>>(count);
-        std::iota(m_changeable->begin(), m_changeable->end(), 0);
+        m_changeable = firstRows(static_cast<qsizetype>(count));
         m_rows = m_changeable;
         m_owned = true;
     }

@@ -61,8 +61,8 @@ private:
     quint64 m_generation = 0;
 };
 
-// Rows 0, 1, ... count - 1: a whole column in its own order.
-SharedRows firstRows(qsizetype count);
+// Rows 0, 1, ... count - 1: a whole column in its own order (not yet shared, so changeable).
+std::shared_ptr<std::vector<int>> firstRows(qsizetype count);
 
 // The three lists of the main window, kept row for row.
 struct ResultLists {
