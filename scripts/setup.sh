@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks, then either builds the program folder and
-# starts the program on the bundled sample bank ("run"), builds everything and runs every
-# test ("test"), runs the tests again under the sanitizers and replays the fuzz targets
-# ("sanitize"), or builds the benchmarks and runs nothing ("bench").
+# starts the program on the bundled sample bank ("run"); builds everything, runs every test,
+# runs them again under the sanitizers and replays the fuzz targets ("test"); does only the
+# sanitizer half of that ("sanitize"); or builds the benchmarks and runs nothing ("bench").
 set -euo pipefail
 
 mode=${1:-}
@@ -24,7 +24,7 @@ packages=(
   python3-xlwt
 )
 # The sanitizer run also fuzzes briefly: clang with libFuzzer and the sanitizer runtimes.
-if [[ "$mode" == sanitize ]]; then
+if [[ "$mode" == test || "$mode" == sanitize ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 # The search benchmark times ripgrep beside the program; nothing else needs it.
@@ -44,31 +44,32 @@ if ((${#missing[@]})); then
 fi
 
 jobs=$(nproc)
+
+# The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer; any report
+# fails the test that made it (the options are set per test, tests/CMakeLists.txt). Left out:
+# build_keeps_bank, which builds and checks a plain tree of its own and so runs no sanitized
+# code. Then every fuzz target over its seed inputs and a few seconds of fuzzing each. The
+# workbook target only replays its seeds: FreeXL 1.0.6 itself over-reads a stack buffer on
+# some mutated workbooks within seconds of fuzzing, which is no fault of ours to fail on.
+sanitized_run() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_SANITIZE=ON -DYZ_WERROR=ON \
+    -DYZ_BUILD_BENCH=OFF
+  cmake --build build-asan -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^build_keeps_bank$'
+  bash scripts/fuzz.sh all 0
+  for target in $(bash scripts/fuzz.sh list); do
+    [[ "$target" == fuzz_workbook ]] || bash scripts/fuzz.sh "$target" 5
+  done
+}
+
 if [[ "$mode" == test ]]; then
   build=build-ci
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_WERROR=ON -DYZ_BUILD_BENCH=ON
   cmake --build "$build" -j "$jobs"
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  sanitized_run
 elif [[ "$mode" == sanitize ]]; then
-  # The same tests once more with AddressSanitizer and UndefinedBehaviorSanitizer; any report
-  # fails the test that made it (the options are set per test, tests/CMakeLists.txt). Left
-  # out: build_keeps_bank, which builds and checks a plain tree of its own and so runs no
-  # sanitized code; the test command runs it.
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_SANITIZE=ON -DYZ_WERROR=ON \
-    -DYZ_BUILD_BENCH=OFF
-  cmake --build build-asan -j "$jobs"
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^build_keeps_bank$'
-  # Every fuzz target over its seed inputs, then a few seconds of fuzzing each. The workbook
-  # target only replays its seeds: FreeXL 1.0.6 itself over-reads a stack buffer on some
-  # mutated workbooks within seconds of fuzzing, which is no fault of ours to fail on.
-  if command -v clang++ >/dev/null; then
-    bash scripts/fuzz.sh all 0
-    for target in $(bash scripts/fuzz.sh list); do
-      [[ "$target" == fuzz_workbook ]] || bash scripts/fuzz.sh "$target" 5
-    done
-  else
-    echo "clang++ missing: fuzz targets not run" >&2
-  fi
+  sanitized_run
 elif [[ "$mode" == bench ]]; then
   build=build
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_BUILD_BENCH=ON
