@@ -8,6 +8,8 @@
 // line, all UTF-8. A row starting with byte 0xFF is NULL; one starting with 0xFE is written
 // after all others (so its text lies apart from its neighbours'). The linked SQLite reads
 // U+0080, U+FFFE and U+FFFF wrongly in a pattern; inputs holding them are not compared.
+// SQLite's LIKE tries every way of spreading the text over the pattern's '%'s: with a dozen
+// of them one input can take minutes there, so queries with more than eight are left out.
 
 #include "core/store/bank_mirror.h"
 #include "core/store/like_pattern.h"
@@ -56,6 +58,8 @@ bool misreadBySqlite(QStringView text)
 {
     return text.contains(QChar(0x80)) || text.contains(QChar(0xFFFE)) || text.contains(QChar(0xFFFF));
 }
+
+constexpr qsizetype MostWildcards = 8;
 
 struct Row {
     QString text;
@@ -111,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         rows.push_back(row);
     }
     for (const QString &query : queries) {
-        if (misreadBySqlite(query))
+        if (misreadBySqlite(query) || query.count(u'%') > MostWildcards)
             return -1;
     }
 
