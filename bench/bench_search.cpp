@@ -23,6 +23,7 @@
 #include "gui/search/initials_list.h"
 #include "gui/search/record_browser.h"
 #include "gui/search/search_engine.h"
+#include "gui/widgets/result_list_view.h"
 #include "gui/widgets/text_box.h"
 #include "support/fakes.h"
 
@@ -221,9 +222,12 @@ void chooseMode(Program &p, SearchMode mode)
     drainEvents();
 }
 
-// Back to an empty box without searching, with every query length searched from then on.
+// Back to an empty box without searching, with every query length searched from then on. The
+// lists forget the rows they drew, so a query's rows are timed as on their first showing.
 void emptyQueryBoxQuietly(Program &p)
 {
+    p.window.列表框1->forgetRowImages();
+    p.window.列表框2->forgetRowImages();
     p.window.透明标签1->setText(QStringLiteral("1000000"));
     p.window.编辑框_查询->clear();
     p.window.透明标签1->setText(QStringLiteral("0"));

@@ -2,8 +2,54 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QPainter>
 
 namespace yz {
+
+RowImageDelegate::RowImageDelegate(QObject *parent) : QStyledItemDelegate(parent), m_rows(CacheBytes)
+{
+}
+
+void RowImageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem shaped = option;
+    initStyleOption(&shaped, index);
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                                : QPalette::Inactive;
+    const QBrush background = option.palette.brush(group, QPalette::Base);
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    // The picture stands in for the view's own background, so only a plain one can be kept;
+    // a transformed painter (a print, a drag picture) gets the row drawn directly.
+    if (background.style() != Qt::SolidPattern || !painter->transform().isIdentity() || option.rect.isEmpty() ||
+        painter->device()->devType() != QInternal::Widget) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QString key = shaped.text + QChar(0) + QString::number(option.rect.width()) + u'x' +
+                        QString::number(option.rect.height()) + u'/' + QString::number(int(option.state), 16) + u'/' +
+                        QString::number(option.palette.cacheKey()) + u'/' + QString::number(group) + u'/' +
+                        QString::number(ratio) + u'/' + option.font.key() + u'/' +
+                        QString::number(int(option.displayAlignment)) + u'/' + QString::number(option.textElideMode) +
+                        u'/' + QString::number(int(option.features));
+    if (const QImage *kept = m_rows.object(key)) {
+        painter->drawImage(option.rect.topLeft(), *kept);
+        return;
+    }
+    // Opaque like the window it lands in, so text is smoothed exactly as it would be there.
+    auto *row = new QImage((QSizeF(option.rect.size()) * ratio).toSize(), QImage::Format_RGB32);
+    row->setDevicePixelRatio(ratio);
+    row->fill(background.color());
+    {
+        QPainter onRow(row);
+        onRow.setRenderHints(painter->renderHints());
+        QStyleOptionViewItem moved = option;
+        moved.rect.moveTopLeft(QPoint(0, 0));
+        QStyledItemDelegate::paint(&onRow, moved, index);
+    }
+    painter->drawImage(option.rect.topLeft(), *row);
+    m_rows.insert(key, row, static_cast<qsizetype>(row->sizeInBytes()));
+}
 
 ResultListView::ResultListView(QWidget *parent) : QTableView(parent)
 {
@@ -17,7 +63,14 @@ ResultListView::ResultListView(QWidget *parent) : QTableView(parent)
     setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new RowImageDelegate(this));
     fitRowHeight();
+}
+
+void ResultListView::forgetRowImages()
+{
+    if (auto *rows = qobject_cast<RowImageDelegate *>(itemDelegate()))
+        rows->forget();
 }
 
 void ResultListView::fitRowHeight()
