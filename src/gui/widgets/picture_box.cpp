@@ -13,6 +13,10 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 
 void PictureBox::setPictureBytes(const QByteArray &bytes)
 {
+    // The same picture again (each keystroke that keeps the first hit shows it again): decoding
+    // it anew would give the same pixmap.
+    if (bytes == m_bytes && bytes.isNull() == m_bytes.isNull())
+        return;
     m_bytes = bytes;
     m_pixmap = QPixmap();
     if (!bytes.isEmpty())

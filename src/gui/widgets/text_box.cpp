@@ -8,6 +8,10 @@ TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 
 void TextBox::setText(const QString &text)
 {
+    // The record shown already, untouched: laying it out again would only cost time (each
+    // keystroke that keeps the first hit shows it again).
+    if (text == m_text && !m_shown.isNull() && toPlainText() == m_shown)
+        return;
     m_text = text;
     setPlainText(text);
     m_shown = toPlainText();

@@ -1,7 +1,13 @@
-// The result lists keep the pictures of the rows they drew: what they show must stay exactly
-// what the style draws, also after rows, colours or the selection change.
+// The result lists keep the pictures of the rows they drew, and the record boxes skip showing
+// the same record again: what they show must stay exactly what a fresh showing gives, also
+// after rows, colours, the selection or the boxes' own text change.
 
+#include "gui/widgets/picture_box.h"
 #include "gui/widgets/result_list_view.h"
+#include "gui/widgets/text_box.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -79,6 +85,8 @@ private slots:
     void drawsAsTheStyle_data();
     void drawsAsTheStyle();
     void changesAreDrawn();
+    void sameRecordAgain();
+    void samePictureAgain();
 };
 
 void ResultListViewTest::drawsAsTheStyle_data()
@@ -121,5 +129,48 @@ void ResultListViewTest::changesAreDrawn()
     pair.compare();
 }
 
+void ResultListViewTest::sameRecordAgain()
+{
+    TextBox box;
+    box.setText(QStringLiteral("第一行\r\n第二行"));
+    box.moveCursor(QTextCursor::End);
+    const int end = box.textCursor().position();
+    // Shown again untouched: left as it is, the cursor where the user put it.
+    box.setText(QStringLiteral("第一行\r\n第二行"));
+    QCOMPARE(box.textCursor().position(), end);
+    QCOMPARE(box.text(), QStringLiteral("第一行\r\n第二行"));
+    // Changed by the user, or cleared: the record is shown anew.
+    box.insertPlainText(QStringLiteral("改"));
+    box.setText(QStringLiteral("第一行\r\n第二行"));
+    QCOMPARE(box.toPlainText(), QStringLiteral("第一行\n第二行"));
+    box.clear();
+    box.setText(QStringLiteral("第一行\r\n第二行"));
+    QCOMPARE(box.toPlainText(), QStringLiteral("第一行\n第二行"));
+    box.setText(QString());
+    QCOMPARE(box.toPlainText(), QString());
+}
+
+void ResultListViewTest::samePictureAgain()
+{
+    QImage red(8, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(red.save(&out, "PNG"));
+    PictureBox box;
+    box.resize(80, 40);
+    box.setPictureBytes(png);
+    QVERIFY(box.hasPicture());
+    box.setPictureBytes(png);
+    QVERIFY(box.hasPicture());
+    QCOMPARE(box.pictureBytes(), png);
+    box.setPictureBytes(QByteArray());
+    QVERIFY(!box.hasPicture());
+    QVERIFY(box.pictureBytes().isEmpty());
+    box.setPictureBytes(png);
+    QVERIFY(box.hasPicture());
+}
+
 QTEST_MAIN(ResultListViewTest)
-#include "test_result_list_view.moc"
+#include "test_result_display.moc"
