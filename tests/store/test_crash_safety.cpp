@@ -68,6 +68,18 @@ class TestCrashSafety : public QObject {
     int m_cutStep[ModeCount] = {};
     qint64 m_batchesStored = 0;
 
+    static constexpr int StepsBeforeFirstKill = 2;
+
+    static int finishedSteps(const QByteArray &said)
+    {
+        int steps = 0;
+        for (const QByteArray &line : said.split('\n'))
+            steps += line.startsWith("done ") || line == "ok" || line.startsWith("ok ") ? 1 : 0;
+        return steps;
+    }
+
+    // Kills the child `delayMs` after its first word, or with a negative delay once it has
+    // finished a few steps.
     QStringList runChild(Mode mode, qint64 first, int delayMs, bool *journalAfterKill)
     {
         // A journal the library found not hot may stay behind from an earlier kill; only one
@@ -80,14 +92,27 @@ class TestCrashSafety : public QObject {
                     {QString::fromLatin1(modeName(mode)), m_folder.path(), QString::number(first)});
         if (!child.waitForStarted(10000) || !child.waitForReadyRead(20000))
             return {QStringLiteral("not started")};
-        // From its first step on, the kill comes at a moment the child does not choose.
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        QByteArray said;
+        if (delayMs >= 0) {
+            // From its first step on, the kill comes at a moment the child does not choose.
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        } else {
+            // Killed once it has finished a few steps, however slow the machine is today.
+            QElapsedTimer waited;
+            waited.start();
+            while (finishedSteps(said) < StepsBeforeFirstKill && waited.elapsed() < 60000 &&
+                   child.state() == QProcess::Running) {
+                child.waitForReadyRead(50);
+                said += child.readAllStandardOutput();
+            }
+        }
         child.kill(); // SIGKILL
         child.waitForFinished(10000);
         // A journal that outlives the process is a transaction the kill cut short.
         const QFileInfo after(journal);
         *journalAfterKill = after.size() > 0 && after.lastModified() != journalBefore;
-        return QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        said += child.readAllStandardOutput();
+        return QString::fromUtf8(said).split(u'\n', Qt::SkipEmptyParts);
     }
 
     QMap<qint64, Row> editRows()
@@ -283,9 +308,9 @@ private slots:
         took.start();
         for (int trial = 0; trial < trials; ++trial) {
             const Mode mode = Mode(trial % ModeCount);
-            // The first round lets each child get well past its first steps; after that the
-            // moments spread over a few steps, so that many kills land inside one.
-            const int delay = trial < ModeCount ? 1500 : int(m_random.bounded(600));
+            // The first round lets each child finish a few steps; after that the moments spread
+            // over a few steps, so that many kills land inside one.
+            const int delay = trial < ModeCount ? -1 : int(m_random.bounded(600));
             const QMap<qint64, Row> before = mode == Edits ? editRows() : QMap<qint64, Row>();
             const qint64 first = mode == Import ? m_nextBatch : mode == Edits ? m_nextEdit : trial * 100000;
             bool journal = false;
