@@ -249,6 +249,8 @@ void TestMirrorSearch::followsTheInitialsRefresh()
     const InitialsRefreshResult refreshed = p.initialsList->refreshInitials();
     QVERIFY(refreshed.ok);
     p.window.menuItem(QStringLiteral("系统/拼音查询"))->trigger();
+    // The stored initials alone: what the refresh wrote is what is searched.
+    p.window.menuItem(QStringLiteral("工具/多音字拼音"))->trigger();
     SearchFixture::settle();
 
     QVERIFY(mirrorFresh(p));
