@@ -109,6 +109,11 @@ QList<QByteArray> pictures()
 
 } // namespace
 
+QString generatedQuestion(QRandomGenerator &random, int index)
+{
+    return question(random, index);
+}
+
 bool generateBank(const QString &file, const QString &password, int count, QString *error)
 {
     if (QFile::exists(file)) {

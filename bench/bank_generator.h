@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRandomGenerator>
 #include <QString>
 
 namespace yz::bench {
@@ -21,5 +22,9 @@ struct BenchPatterns {
 // characters, a small JPEG picture on one record in a hundred, and the stored pinyin
 // initials of every question. Same count, same bank.
 bool generateBank(const QString &file, const QString &password, int count, QString *error);
+
+// A question made the way generateBank makes record `index`'s (0-based), for benchmarks that
+// keep the texts in memory only.
+QString generatedQuestion(QRandomGenerator &random, int index);
 
 } // namespace yz::bench

@@ -16,6 +16,7 @@
 
 #include "bank_generator.h"
 #include "column_files.h"
+#include "core/store/bank_mirror.h"
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
 #include "gui/app/program.h"
@@ -546,6 +547,68 @@ void runTyping(Program &p, const QStringList &questions, const QStringList &init
     printTyping("pinyin", typeOneKeyAtATime(p, SearchMode::Pinyin, letters, reps));
 }
 
+// ---- the pinyin search by every reading ----
+
+struct ReadingsQuery {
+    const char *kind;
+    QString text;
+};
+
+// The pinyin search with the "多音字拼音" switch off (the stored initials alone) and on, for
+// initials, full and partial pinyin and mixed input around the generated phrases.
+void runAllReadings(Program &p, int reps)
+{
+    using bench::BenchPatterns;
+    const BankMirror &mirror = p.scan.mirror();
+    std::vector<double> builds;
+    for (int r = 0; r < std::max(1, reps / 2); ++r) {
+        QElapsedTimer build;
+        build.start();
+        const std::vector<quint32> letters = readingInitialsOf(*mirror.questionColumn());
+        builds.push_back(msSince(build));
+        if (letters.size() != static_cast<size_t>(mirror.rowCount()))
+            std::printf("  (reading letters of %zu rows for %lld)\n", letters.size(),
+                        static_cast<long long>(mirror.rowCount()));
+    }
+    printTitle("pinyin search by every reading: the switch off and on (median ms per keystroke)");
+    std::printf("reading index: %lld bytes (%.1f MiB) for %lld rows, built in %s ms at load (median)\n",
+                static_cast<long long>(mirror.readingIndexBytes()),
+                static_cast<double>(mirror.readingIndexBytes()) / (1024.0 * 1024.0),
+                static_cast<long long>(mirror.rowCount()), qPrintable(msText(medianOf(builds))));
+    const std::vector<ReadingsQuery> queries{
+        {"initials, rare", BenchPatterns::rareInitials()},
+        {"initials, common", BenchPatterns::commonInitials()},
+        {"full, rare", QStringLiteral("liangzijiuchan")},
+        {"partial, rare", QStringLiteral("liangzjc")},
+        {"mixed, rare", QStringLiteral("量zijc")},
+        {"full, common", QStringLiteral("zhengque")},
+        {"one letter", QStringLiteral("q")},
+        {"other reading", QStringLiteral("chongqing")},
+    };
+    const std::vector<int> widths{-18, -16, 9, 9, 9, 9};
+    printRow(widths, {QStringLiteral("query"), QStringLiteral("text"), QStringLiteral("hits off"),
+                      QStringLiteral("ms off"), QStringLiteral("hits on"), QStringLiteral("ms on")});
+    chooseMode(p, SearchMode::Pinyin);
+    for (const ReadingsQuery &query : queries) {
+        QString cells[4];
+        for (const bool on : {false, true}) {
+            p.search->setAllReadings(on);
+            std::vector<double> keystrokes;
+            for (int r = 0; r < reps; ++r) {
+                emptyQueryBoxQuietly(p);
+                keystrokes.push_back(timedKeystroke(p, query.text));
+            }
+            cells[on ? 2 : 0] = QString::number(p.lists.questions.rowCount());
+            cells[on ? 3 : 1] = msText(medianOf(keystrokes));
+        }
+        printRow(widths, {QString::fromUtf8(query.kind), query.text, cells[0], cells[1], cells[2], cells[3]});
+        std::fflush(stdout);
+    }
+    p.search->setAllReadings(true);
+    printTyping("pinyin+", typeOneKeyAtATime(p, SearchMode::Pinyin, QStringLiteral("liangz"), reps));
+    emptyQueryBoxQuietly(p);
+}
+
 // ---- editing ----
 
 struct EditTimes {
@@ -748,6 +811,7 @@ void runSize(const QString &root, int size, int reps)
     // The program's own peak: start-up, first activation and the searches below, before the
     // benchmark makes copies of its own of the texts.
     runQueries(p, bank, password, folderPath, reps);
+    runAllReadings(p, reps);
     const ProcessMemory programPeak = readProcessMemory();
 
     QElapsedTimer listAlone;

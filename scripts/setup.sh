@@ -21,7 +21,7 @@ packages=(
   libicu-dev libfreexl-dev libsodium-dev libcurl4-openssl-dev
   espeak-ng sox
   xvfb xauth imagemagick fonts-noto-cjk
-  python3-xlwt
+  python3-xlwt unicode-data
 )
 # The sanitizer run also fuzzes briefly: clang with libFuzzer and the sanitizer runtimes.
 if [[ "$mode" == test || "$mode" == sanitize ]]; then

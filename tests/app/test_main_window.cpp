@@ -181,6 +181,9 @@ QStringList expectedMenuLines()
     sep(u"工具/翻译答案"_qs);
     item(u"工具/翻译答案/阅读出来"_qs);
     item(u"工具/翻译答案/文本显示"_qs);
+    // Added after the designed items: the pinyin search by every reading, on by default.
+    sep(u"工具"_qs);
+    item(u"工具/多音字拼音"_qs, {}, t);
 
     e << QStringLiteral("风格||menu");
     const QStringList colourMenus[2] = {

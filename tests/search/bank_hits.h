@@ -41,6 +41,16 @@ inline QList<Hit> inBank(yz::Program &p, yz::SearchMode mode, QString text)
     return hits;
 }
 
+// The bank's rows for a pinyin search by every reading: its statement, run on the bank.
+inline QList<Hit> byReadingsInBank(yz::Program &p, const QString &text)
+{
+    QList<Hit> hits;
+    yz::RecordSet r = p.外部数据库1.query(yz::readingSearchStatement(), {yz::searchPattern(text), text});
+    for (; r.hasRecord(); r.moveNext())
+        hits.append({r.integer(1), r.text(2), r.text(3)});
+    return hits;
+}
+
 inline QList<Hit> listed(const yz::Program &p)
 {
     QList<Hit> hits;

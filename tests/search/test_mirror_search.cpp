@@ -3,6 +3,7 @@
 // the program makes, and a change it was not told of sends the search back to the bank.
 
 #include "bank_hits.h"
+#include "core/store/reading_match.h"
 #include "gui/app/startup.h"
 #include "gui/editing/edit_actions.h"
 #include "gui/editing/entry_window.h"
@@ -18,10 +19,12 @@
 #include "gui/widgets/result_list_view.h"
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <tuple>
 
 using namespace yz;
 
 Q_DECLARE_METATYPE(yz::SearchMode)
+Q_DECLARE_METATYPE(yz::PinyinMatch)
 
 namespace {
 
@@ -93,6 +96,7 @@ private slots:
 void TestMirrorSearch::bothPathsListWhatTheBankFinds_data()
 {
     QTest::addColumn<SearchMode>("mode");
+    QTest::addColumn<PinyinMatch>("pinyin");
     QTest::addColumn<QString>("text");
     const QStringList texts{
         QString(),
@@ -129,18 +133,23 @@ void TestMirrorSearch::bothPathsListWhatTheBankFinds_data()
         QString(16666, QChar(0x4E2D)),
         QString(16667, QChar(0x4E2D)),
     };
-    const std::pair<SearchMode, const char *> modes[] = {{SearchMode::Question, "question"},
-                                                         {SearchMode::Pinyin, "pinyin"},
-                                                         {SearchMode::AnswersOnly, "answers"}};
-    for (const auto &[mode, name] : modes) {
+    // The pinyin search with "多音字拼音" off is the designed search; on, it adds the rows its
+    // readings find.
+    const std::tuple<SearchMode, PinyinMatch, const char *> modes[] = {
+        {SearchMode::Question, PinyinMatch::AllReadings, "question"},
+        {SearchMode::Pinyin, PinyinMatch::StoredInitials, "pinyin"},
+        {SearchMode::Pinyin, PinyinMatch::AllReadings, "readings"},
+        {SearchMode::AnswersOnly, PinyinMatch::AllReadings, "answers"}};
+    for (const auto &[mode, pinyin, name] : modes) {
         for (int i = 0; i < texts.size(); ++i)
-            QTest::addRow("%s %d: %s", name, i, qPrintable(texts.at(i).left(12))) << mode << texts.at(i);
+            QTest::addRow("%s %d: %s", name, i, qPrintable(texts.at(i).left(12))) << mode << pinyin << texts.at(i);
     }
 }
 
 void TestMirrorSearch::bothPathsListWhatTheBankFinds()
 {
     QFETCH(SearchMode, mode);
+    QFETCH(PinyinMatch, pinyin);
     QFETCH(QString, text);
     SearchFixture f;
     QVERIFY(f.copyBank(m_bank));
@@ -150,9 +159,24 @@ void TestMirrorSearch::bothPathsListWhatTheBankFinds()
         p.window.menuItem(QStringLiteral("系统/拼音查询"))->trigger();
     else if (mode == SearchMode::AnswersOnly)
         p.window.menuItem(QStringLiteral("系统/搜索答案"))->trigger();
+    if (pinyin == PinyinMatch::StoredInitials)
+        p.window.menuItem(QStringLiteral("工具/多音字拼音"))->trigger();
     SearchFixture::settle();
     QCOMPARE(p.search->mode(), mode);
-    const QList<bank_hits::Hit> expected = bank_hits::inBank(p, mode, text);
+    QCOMPARE(p.search->pinyinMatch(), pinyin);
+    QList<bank_hits::Hit> expected = bank_hits::inBank(p, mode, text);
+    if (mode == SearchMode::Pinyin && pinyin == PinyinMatch::AllReadings && ReadingQuery::takes(text)) {
+        // Every row of the designed search, in the bank's order, and those its readings add.
+        const QList<bank_hits::Hit> designed = expected;
+        expected = bank_hits::byReadingsInBank(p, text);
+        qsizetype next = 0;
+        for (const bank_hits::Hit &hit : designed) {
+            while (next < expected.size() && !(expected.at(next) == hit))
+                ++next;
+            QVERIFY2(next < expected.size(), "a row of the designed search is missing");
+            ++next;
+        }
+    }
 
     QVERIFY(mirrorFresh(p));
     search(p, text);
@@ -225,6 +249,8 @@ void TestMirrorSearch::followsTheInitialsRefresh()
     const InitialsRefreshResult refreshed = p.initialsList->refreshInitials();
     QVERIFY(refreshed.ok);
     p.window.menuItem(QStringLiteral("系统/拼音查询"))->trigger();
+    // The stored initials alone: what the refresh wrote is what is searched.
+    p.window.menuItem(QStringLiteral("工具/多音字拼音"))->trigger();
     SearchFixture::settle();
 
     QVERIFY(mirrorFresh(p));

@@ -92,6 +92,11 @@ void applyStored(const Settings &settings, StoredSettingsTarget &target)
     target.setKeywordLengthLabel(keywordLength);
 }
 
+bool storedAllReadings(const Settings &settings)
+{
+    return read(settings, settings_keys::AllReadings) != toQString(settings_keys::AllReadingsOff);
+}
+
 void Settings::applyStored(StoredSettingsTarget &target) const
 {
     yz::applyStored(*this, target);

@@ -34,4 +34,8 @@ public:
 // skips its own step only and leaves the controls as they are.
 void applyStored(const Settings &settings, StoredSettingsTarget &target);
 
+// The "多音字拼音" switch as stored: off only when the file holds "关", so a file written
+// before the switch existed keeps the search by every reading on.
+bool storedAllReadings(const Settings &settings);
+
 } // namespace yz

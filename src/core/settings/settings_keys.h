@@ -55,6 +55,11 @@ inline constexpr std::u16string_view EntryUnlocked = u"非";
 
 inline constexpr SettingKey Password{u"password", u"is"};
 
+// "多音字拼音": the pinyin search by every reading of a character; on unless the file says "关".
+inline constexpr SettingKey AllReadings{u"拼音查询", u"多音字拼音"};
+inline constexpr std::u16string_view AllReadingsOn = u"开";
+inline constexpr std::u16string_view AllReadingsOff = u"关";
+
 // All eight colour sections use this one key.
 inline constexpr std::u16string_view ColourKey = u"颜色";
 

@@ -1,11 +1,13 @@
 #include "core/store/bank_mirror.h"
 
 #include "core/store/like_pattern.h"
+#include "core/store/reading_match.h"
 #include "core/store/statement_channel.h"
 
 #include <QVariant>
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace yz {
@@ -295,6 +297,82 @@ SharedRows matchColumn(const TextColumn &column, QStringView text, const std::ve
     return shareRowBuffer(std::move(hits));
 }
 
+namespace {
+
+// Runs `part(from, to, out)` over [0, count), on two threads for large counts, each half
+// writing its hits in place; answers the hits in order.
+template<typename Part>
+SharedRows splitOverTwo(qsizetype count, Part part)
+{
+    std::vector<int> hits = takeRowBuffer(count);
+    int *const all = hits.data();
+    if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
+        hits.resize(static_cast<size_t>(part(0, count, all) - all));
+        return shareRowBuffer(std::move(hits));
+    }
+    const qsizetype middle = count / 2;
+    int *secondEnd = nullptr;
+    std::thread helper([&] { secondEnd = part(middle, count, all + middle); });
+    int *const firstEnd = part(0, middle, all);
+    helper.join();
+    int *const end = std::copy(all + middle, secondEnd, firstEnd);
+    hits.resize(static_cast<size_t>(end - all));
+    return shareRowBuffer(std::move(hits));
+}
+
+// The rows of `designed` (the stored initials' hits) joined with those whose question matches
+// `query` by its readings, in the bank's order; only rows of `within` when it is given, which
+// then holds every row of `designed`.
+SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint32> &initials,
+                           const ReadingQuery &query, const std::vector<int> &designed,
+                           const std::vector<int> *within)
+{
+    const qsizetype count = within ? static_cast<qsizetype>(within->size()) : questions.rowCount();
+    const quint32 required = query.requiredInitials();
+    return splitOverTwo(count, [&](qsizetype from, qsizetype to, int *out) {
+        auto rowAt = [&](qsizetype i) { return within ? (*within)[static_cast<size_t>(i)] : static_cast<int>(i); };
+        if (from >= to)
+            return out;
+        auto next = std::lower_bound(designed.begin(), designed.end(), rowAt(from));
+        for (qsizetype i = from; i < to; ++i) {
+            const int row = rowAt(i);
+            if (next != designed.end() && *next == row) {
+                *out++ = row;
+                ++next;
+                continue;
+            }
+            // A row lacking a letter every match begins a character with cannot match.
+            if ((initials[static_cast<size_t>(row)] & required) != required || questions.isNull(row))
+                continue;
+            if (query.matches(questions.view(row)))
+                *out++ = row;
+        }
+        return out;
+    });
+}
+
+} // namespace
+
+std::vector<quint32> readingInitialsOf(const TextColumn &questions)
+{
+    const qsizetype count = questions.rowCount();
+    std::vector<quint32> initials(static_cast<size_t>(count), 0);
+    auto part = [&](qsizetype from, qsizetype to) {
+        for (qsizetype row = from; row < to; ++row) {
+            if (!questions.isNull(row))
+                initials[static_cast<size_t>(row)] = readingInitials(questions.view(row));
+        }
+    };
+    if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
+        part(0, count);
+        return initials;
+    }
+    std::thread helper([&] { part(count / 2, count); });
+    part(0, count / 2);
+    helper.join();
+    return initials;
+}
+
 void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternLimit)
 {
     const qsizetype rows = columns.rowCount();
@@ -305,6 +383,7 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
     }
     m_columns = std::move(columns);
     m_gone.assign(static_cast<size_t>(rows), 0);
+    m_readingInitials = readingInitialsOf(*m_columns.questions);
     m_stamp = stamp;
     m_likePatternLimit = likePatternLimit;
     m_loaded = true;
@@ -315,6 +394,7 @@ void BankMirror::invalidate()
 {
     m_columns = MirrorColumns();
     m_gone.clear();
+    m_readingInitials = {};
     m_stamp = ChangeStamp();
     m_loaded = false;
     m_last = LastSearch();
@@ -406,6 +486,7 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
         return false;
     }
     m_gone.push_back(0);
+    m_readingInitials.push_back(readingInitials(m_columns.questions->view(rowCount() - 1)));
     m_stamp = after;
     changed();
     return true;
@@ -425,6 +506,8 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
         invalidate();
         return false;
     }
+    m_readingInitials[static_cast<size_t>(row)] =
+        m_columns.questions->isNull(row) ? 0 : readingInitials(m_columns.questions->view(row));
     m_stamp = after;
     changed();
     return true;
@@ -441,6 +524,7 @@ bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const Chang
     }
     // The row stays for the lists that still name it; as NULL it matches nothing.
     m_gone[static_cast<size_t>(row)] = 1;
+    m_readingInitials[static_cast<size_t>(row)] = 0;
     m_columns.questions->replace(row, {}, true);
     m_columns.answers->replace(row, {}, true);
     m_columns.initials->replace(row, {}, true);
@@ -449,7 +533,7 @@ bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const Chang
     return true;
 }
 
-SharedRows BankMirror::match(SearchMode mode, QStringView text) const
+SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch pinyin) const
 {
     if (!m_loaded)
         return std::make_shared<std::vector<int>>();
@@ -467,16 +551,34 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text) const
     else if (mode == SearchMode::AnswersOnly)
         column = m_columns.answers.get();
 
+    std::optional<ReadingQuery> readings;
+    if (mode == SearchMode::Pinyin && pinyin == PinyinMatch::AllReadings && !hasWildcard(inner)) {
+        readings.emplace(inner);
+        if (!readings->isUsable())
+            readings.reset();
+    }
+    if (!readings)
+        pinyin = PinyinMatch::StoredInitials;
+
     // Whatever contains the longer text contains the shorter one, so the earlier hits hold
-    // every new hit. Trying them row by row pays only while they are few: over a large share
-    // of the bank one pass over whole runs of rows is faster.
-    const bool narrows = m_last.valid && m_last.mode == mode && m_last.generation == m_generation &&
+    // every new hit. By readings only a text that goes on from the earlier one keeps that
+    // promise (the earlier one must begin at a character's reading too). Trying them row by
+    // row pays only while they are few: over a large share of the bank one pass over whole
+    // runs of rows is faster.
+    const QString folded = foldedAscii(inner);
+    const QString lastFolded = foldedAscii(m_last.text);
+    const bool narrows = m_last.valid && m_last.mode == mode && m_last.pinyin == pinyin &&
+                         m_last.generation == m_generation &&
                          static_cast<qsizetype>(m_last.hits->size()) * 8 < column->rowCount() &&
                          !hasWildcard(inner) && !hasWildcard(m_last.text) &&
-                         foldedAscii(inner).contains(foldedAscii(m_last.text));
-    SharedRows hits = matchColumn(*column, inner, narrows ? m_last.hits.get() : nullptr);
+                         (readings ? folded.startsWith(lastFolded) : folded.contains(lastFolded));
+    const std::vector<int> *within = narrows ? m_last.hits.get() : nullptr;
+    SharedRows hits = matchColumn(*column, inner, within);
+    if (readings)
+        hits = joinReadingHits(*m_columns.questions, m_readingInitials, *readings, *hits, within);
     m_last.valid = true;
     m_last.mode = mode;
+    m_last.pinyin = pinyin;
     m_last.text = inner.toString();
     m_last.generation = m_generation;
     m_last.hits = hits;

@@ -79,7 +79,12 @@ public:
     // Rows (ascending) whose column matches '%' + text + '%'. When the text only adds to the
     // previous search's in the same mode (neither with wildcards) and nothing changed since,
     // only that search's hits are tried.
-    SharedRows match(SearchMode mode, QStringView text) const;
+    //
+    // A pinyin search with AllReadings adds the rows whose question matches the text by the
+    // readings of its characters (ReadingQuery); a text with '%', '_' or U+0000 keeps the
+    // designed search alone. Each row's reading initials (readingInitials) are kept beside the
+    // columns, so most rows are turned down without reading their question.
+    SharedRows match(SearchMode mode, QStringView text, PinyinMatch pinyin = PinyinMatch::StoredInitials) const;
     // Every record still in the bank, in the table's order.
     std::vector<int> presentRows() const;
 
@@ -90,6 +95,13 @@ public:
     QStringView initials(qsizetype row) const { return m_columns.initials->view(row); }
     bool initialsIsNull(qsizetype row) const { return m_columns.initials->isNull(row); }
     bool isGone(qsizetype row) const { return m_gone[static_cast<size_t>(row)] != 0; }
+    // The reading initials of a row's question (readingInitials), kept with every change.
+    quint32 readingInitialsAt(qsizetype row) const { return m_readingInitials[static_cast<size_t>(row)]; }
+    // Bytes the reading initials take (4 a row).
+    qsizetype readingIndexBytes() const
+    {
+        return static_cast<qsizetype>(m_readingInitials.capacity() * sizeof(quint32));
+    }
     // The row of a present record, or -1.
     qsizetype rowOfId(qint64 id) const;
 
@@ -108,6 +120,7 @@ private:
 
     MirrorColumns m_columns;
     std::vector<quint8> m_gone;
+    std::vector<quint32> m_readingInitials;
     ChangeStamp m_stamp;
     int m_likePatternLimit = 0;
     bool m_loaded = false;
@@ -117,6 +130,7 @@ private:
     struct LastSearch {
         bool valid = false;
         SearchMode mode = SearchMode::Question;
+        PinyinMatch pinyin = PinyinMatch::StoredInitials;
         QString text;
         quint64 generation = 0;
         SharedRows hits;
@@ -129,5 +143,9 @@ private:
 // '%' + text + '%' (text already in the form the bank receives). Large columns are split
 // over two threads.
 SharedRows matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within = nullptr);
+
+// The reading initials of every row of `questions` (0 for NULL), worked out on two threads
+// for large columns.
+std::vector<quint32> readingInitialsOf(const TextColumn &questions);
 
 } // namespace yz

@@ -19,6 +19,11 @@ QString searchStatement(SearchMode mode)
     return QStringLiteral("select * from 考题信息 where 题目 like ?");
 }
 
+QString readingSearchStatement()
+{
+    return QStringLiteral("select * from 考题信息 where 首拼音 like ? or yz_readings(题目, ?)");
+}
+
 QString searchPattern(const QString &queryText)
 {
     return QLatin1Char('%') + queryText + QLatin1Char('%');

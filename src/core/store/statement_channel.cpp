@@ -1,6 +1,7 @@
 #include "core/store/statement_channel.h"
 
 #include "core/store/bank_connection.h"
+#include "core/store/reading_match.h"
 #include "core/store/sqlite_api.h"
 
 namespace yz {
@@ -73,6 +74,8 @@ bool StatementChannel::open(const QString &file, const QString &password)
     if (m_db) {
         m_file = file;
         m_opening = nextOpening();
+        // The pinyin search by readings asks the bank with it while the mirror is behind.
+        addReadingFunction(m_db);
     }
     return m_db != nullptr;
 }

@@ -1,14 +1,18 @@
 #include "gui/search/search_engine.h"
 
 #include "core/settings/settings.h"
+#include "core/settings/settings_apply.h"
 #include "core/settings/settings_keys.h"
+#include "core/store/reading_match.h"
 #include "core/store/result_lists.h"
 #include "core/store/result_scan.h"
 #include "core/store/statement_channel.h"
 #include "gui/commands/commands.h"
+#include "gui/search/match_delegate.h"
 #include "gui/search/record_browser.h"
 #include "gui/search/result_view.h"
 #include "gui/widgets/clickable_label.h"
+#include "gui/widgets/result_list_view.h"
 #include "gui/widgets/text_box.h"
 
 #include <QAction>
@@ -57,6 +61,9 @@ SearchEngine::SearchEngine(const SearchControls &controls, Commands &commands, B
     connectQueryBox();
     connectSwitches();
     connectKeywordLengths();
+    m_commands.setTicked(Command::AllReadings, storedAllReadings(m_settings));
+    controls.列表框1->setItemDelegate(new MatchDelegate(m_spans, MatchSpans::List::Questions, controls.列表框1));
+    controls.列表框2->setItemDelegate(new MatchDelegate(m_spans, MatchSpans::List::Answers, controls.列表框2));
 }
 
 SearchMode SearchEngine::mode() const
@@ -74,16 +81,21 @@ void SearchEngine::runSearch()
     const SearchControls &w = m_controls;
     lists.initials.clear();
     const QString text = w.编辑框_查询->text();
+    m_spans.setSearch(mode(), text, pinyinMatch());
     ScanOutcome outcome;
     const BankMirror &mirror = m_bank.scan.mirror();
+    const bool byReadings =
+        mode() == SearchMode::Pinyin && pinyinMatch() == PinyinMatch::AllReadings && ReadingQuery::takes(text);
     if (mirror.isFreshAt(m_bank.scan.changeStamp())) {
-        const SharedRows rows = mirror.match(mode(), text);
+        const SharedRows rows = mirror.match(mode(), text, pinyinMatch());
         lists.questions.clear();
         lists.answers.clear();
         outcome = m_results.resultScan(rows);
     } else {
         // The bank changed in a way the mirror was not told of: only the bank itself is right.
-        RecordSet hits = m_bank.channel.query(searchStatement(mode()), {searchPattern(text)});
+        RecordSet hits = byReadings
+                             ? m_bank.channel.query(readingSearchStatement(), {searchPattern(text), text})
+                             : m_bank.channel.query(searchStatement(mode()), {searchPattern(text)});
         lists.questions.clear();
         lists.answers.clear();
         outcome = m_results.resultScan(std::move(hits));
@@ -98,6 +110,10 @@ void SearchEngine::runSearch()
 
 void SearchEngine::queryTextChanged(const QString &text)
 {
+    // The lists no longer answer the query in the box.
+    m_spans.clear();
+    m_controls.列表框1->viewport()->update();
+    m_controls.列表框2->viewport()->update();
     if (!meetsKeywordLength(text, keywordLength()))
         return;
     m_results.updateCountLabel();
@@ -158,6 +174,21 @@ void SearchEngine::setAnswersOnly(bool on)
     }
 }
 
+void SearchEngine::setAllReadings(bool on)
+{
+    namespace k = settings_keys;
+    m_settings.writeValue(toQString(k::AllReadings.section), toQString(k::AllReadings.key),
+                          toQString(on ? k::AllReadingsOn : k::AllReadingsOff));
+    m_commands.setTicked(Command::AllReadings, on);
+    if (mode() == SearchMode::Pinyin && !m_controls.编辑框_查询->text().isEmpty())
+        runSearch();
+}
+
+PinyinMatch SearchEngine::pinyinMatch() const
+{
+    return m_commands.isTicked(Command::AllReadings) ? PinyinMatch::AllReadings : PinyinMatch::StoredInitials;
+}
+
 void SearchEngine::setKeywordLength(int minimum)
 {
     const KeywordLengthChoice *chosen = nullptr;
@@ -198,6 +229,8 @@ void SearchEngine::connectSwitches()
     // The item's tick still shows the state before the choice.
     m_commands.on(Command::AnswersOnly,
                   [this] { setAnswersOnly(!m_commands.isTicked(Command::AnswersOnly)); });
+    m_commands.on(Command::AllReadings,
+                  [this] { setAllReadings(!m_commands.isTicked(Command::AllReadings)); });
 }
 
 void SearchEngine::connectKeywordLengths()

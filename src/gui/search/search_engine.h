@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/program_folder.h"
+#include "core/store/match_span.h"
 #include "core/store/search_query.h"
 #include "core/voice/speech.h"
 #include "gui/search/query_box.h"
@@ -43,6 +44,13 @@ public:
     void setPinyinMode();
     void setAnswersOnly(bool on);
 
+    // The "多音字拼音" switch: the pinyin search by every reading as well as by the stored
+    // initials. Stores the choice, moves the tick and searches the query again.
+    void setAllReadings(bool on);
+    PinyinMatch pinyinMatch() const;
+    // What the rows of the lists matched, for drawing it.
+    const MatchSpans &matchSpans() const { return m_spans; }
+
     // The five keyword-length menu items and start-up: 4, 6, 8, 10 or 0 (any other value is
     // ignored). Stores the value, moves the tick and makes it the rule.
     void setKeywordLength(int minimum);
@@ -69,6 +77,7 @@ private:
     ProgramFolder m_folder;
     SpeakText m_speak;
     QueryBox m_queryBox;
+    MatchSpans m_spans;
 };
 
 } // namespace yz

@@ -23,7 +23,7 @@ void RowImageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     // a transformed painter (a print, a drag picture) gets the row drawn directly.
     if (background.style() != Qt::SolidPattern || !painter->transform().isIdentity() || option.rect.isEmpty() ||
         painter->device()->devType() != QInternal::Widget) {
-        QStyledItemDelegate::paint(painter, option, index);
+        paintRow(painter, option, index);
         return;
     }
     const QString key = shaped.text + QChar(0) + QString::number(option.rect.width()) + u'x' +
@@ -31,7 +31,7 @@ void RowImageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                         QString::number(option.palette.cacheKey()) + u'/' + QString::number(group) + u'/' +
                         QString::number(ratio) + u'/' + option.font.key() + u'/' +
                         QString::number(int(option.displayAlignment)) + u'/' + QString::number(option.textElideMode) +
-                        u'/' + QString::number(int(option.features));
+                        u'/' + QString::number(int(option.features)) + u'/' + rowKey(index);
     if (const QImage *kept = m_rows.object(key)) {
         painter->drawImage(option.rect.topLeft(), *kept);
         return;
@@ -45,10 +45,15 @@ void RowImageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         onRow.setRenderHints(painter->renderHints());
         QStyleOptionViewItem moved = option;
         moved.rect.moveTopLeft(QPoint(0, 0));
-        QStyledItemDelegate::paint(&onRow, moved, index);
+        paintRow(&onRow, moved, index);
     }
     painter->drawImage(option.rect.topLeft(), *row);
     m_rows.insert(key, row, static_cast<qsizetype>(row->sizeInBytes()));
+}
+
+void RowImageDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
 }
 
 ResultListView::ResultListView(QWidget *parent) : QTableView(parent)

@@ -20,6 +20,12 @@ public:
     // Every row is drawn anew from the next paint on.
     void forget() { m_rows.clear(); }
 
+protected:
+    // Draws one row; the picture kept is what this draws.
+    virtual void paintRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // What else, beyond the row's text and look, shapes its picture.
+    virtual QString rowKey(const QModelIndex &) const { return {}; }
+
 private:
     // Room for a few screens of rows of a wide list.
     static constexpr qsizetype CacheBytes = 4 << 20;

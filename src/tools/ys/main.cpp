@@ -5,9 +5,13 @@
 #include "core/app/single_instance.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/settings.h"
+#include "core/settings/settings_apply.h"
 #include "core/store/bank_backup.h"
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
+#include "core/store/reading_match.h"
+#include "core/store/result_lists.h"
+#include "core/store/result_scan.h"
 #include "core/store/statement_channel.h"
 #include "tools/ys/diagrams.h"
 #include "tools/ys/sample_source.h"
@@ -18,6 +22,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <optional>
 
 using namespace yz;
 
@@ -154,6 +159,80 @@ int count(const QString &bank)
     return 0;
 }
 
+int usage();
+
+// The records the program's search lists for `text`, in its order: the bank is loaded into
+// memory as the program loads it and searched the same way, from the copy while it is current
+// and with the bank's statement otherwise.
+int find(const QStringList &args)
+{
+    SearchMode mode = SearchMode::Question;
+    std::optional<bool> allReadings;
+    QStringList rest;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QStringLiteral("--mode") && i + 1 < args.size()) {
+            const QString word = args.at(++i);
+            if (word == QStringLiteral("question"))
+                mode = SearchMode::Question;
+            else if (word == QStringLiteral("pinyin"))
+                mode = SearchMode::Pinyin;
+            else if (word == QStringLiteral("answer"))
+                mode = SearchMode::AnswersOnly;
+            else
+                return usage();
+        } else if (arg == QStringLiteral("--all-readings") && i + 1 < args.size()) {
+            const QString word = args.at(++i);
+            if (word != QStringLiteral("on") && word != QStringLiteral("off"))
+                return usage();
+            allReadings = word == QStringLiteral("on");
+        } else if (arg == QStringLiteral("--")) {
+            rest += args.mid(i + 1);
+            break;
+        } else {
+            rest << arg;
+        }
+    }
+    if (rest.isEmpty() || rest.size() > 2)
+        return usage();
+    const QString text = rest.at(0);
+    const QString bank = rest.size() == 2 ? rest.at(1) : QuestionBank::file(ProgramFolder::ofExecutable());
+    // The program's own switch, unless the command names one.
+    const bool byReadings = allReadings.value_or(storedAllReadings(Settings(ProgramFolder::ofExecutable())));
+    const PinyinMatch pinyin = byReadings ? PinyinMatch::AllReadings : PinyinMatch::StoredInitials;
+
+    StatementChannel channel;
+    if (!openExisting(channel, bank))
+        return 1;
+    ResultLists lists;
+    ResultScan scan(channel, lists);
+    const ScanOutcome load = scan.run();
+    if (!load.readError.isEmpty()) {
+        err() << "ys: 读取题库出错：" << load.readError << Qt::endl;
+        return 1;
+    }
+    lists.clear();
+    if (scan.mirror().isFreshAt(scan.changeStamp())) {
+        scan.listMirrored(scan.mirror().match(mode, text, pinyin));
+    } else {
+        const bool readingStatement = mode == SearchMode::Pinyin && byReadings && ReadingQuery::takes(text);
+        RecordSet hits = readingStatement
+                             ? channel.query(readingSearchStatement(), {searchPattern(text), text})
+                             : channel.query(searchStatement(mode), {searchPattern(text)});
+        if (!hits.isValid()) {
+            err() << "ys: 搜索失败：" << channel.lastError() << Qt::endl;
+            return 1;
+        }
+        scan.continueWith(std::move(hits));
+    }
+    // As the list shows them: the ID, then the question on one line.
+    for (int row = 0; row < lists.questions.rowCount(); ++row)
+        out() << lists.questions.value(row) << '\t' << lists.questions.data(lists.questions.index(row)).toString()
+              << '\n';
+    out().flush();
+    return 0;
+}
+
 // Puts a copy back in the bank's place; without a file it only lists the copies, because
 // the bank it would replace may hold more than any copy.
 int restore(const QStringList &args)
@@ -209,7 +288,9 @@ int usage()
              "      ys restore [--newest | <备份文件>]\n"
              "                                 列出题库备份；或用最新的/指定的备份恢复题库\n"
              "      ys create <源文件> <题库>  由示例题库源文件生成加密题库（题库文件不得已存在）\n"
-             "      ys count [<题库>]         显示题目数量"
+             "      ys count [<题库>]         显示题目数量\n"
+             "      ys find [--mode question|pinyin|answer] [--all-readings on|off] <文字> [<题库>]\n"
+             "                                 列出程序搜索 <文字> 时列出的题目（ID 与题目，按列表顺序）"
           << Qt::endl;
     return 64;
 }
@@ -228,6 +309,8 @@ int main(int argc, char *argv[])
         return restore(args.mid(1));
     if (args.at(0) == QStringLiteral("create") && args.size() == 3)
         return create(args.at(1), args.at(2));
+    if (args.at(0) == QStringLiteral("find"))
+        return find(args.mid(1));
     if (args.at(0) == QStringLiteral("count") && args.size() <= 2)
         return count(args.size() == 2 ? args.at(1) : QuestionBank::file(ProgramFolder::ofExecutable()));
     return usage();

@@ -1,0 +1,341 @@
+#include "core/store/reading_match.h"
+
+#include "core/platform/pinyin_readings.h"
+#include "core/store/sqlite_api.h"
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+
+namespace yz {
+
+namespace {
+
+bool isLetter(char32_t code)
+{
+    return code >= U'a' && code <= U'z';
+}
+
+// Whether `letters` begins some reading: then a character could have consumed them all, so
+// the last of them need not begin a character's share.
+bool beginsSomeSyllable(const PinyinReadings &readings, std::u32string_view letters)
+{
+    std::string text;
+    for (const char32_t letter : letters)
+        text.push_back(static_cast<char>(letter));
+    // The syllables are stored in ascending order.
+    int low = 0;
+    int high = readings.syllableCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (readings.syllable(middle) < std::string_view(text))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < readings.syllableCount() && readings.syllable(low).starts_with(text);
+}
+
+// Steps through the code points of a UTF-16 text; a lone surrogate is a code point of its own.
+char32_t nextCode(const char16_t *units, qsizetype size, qsizetype &at)
+{
+    const char16_t unit = units[at++];
+    if (QChar::isHighSurrogate(unit) && at < size && QChar::isLowSurrogate(units[at]))
+        return QChar::surrogateToUcs4(unit, units[at++]);
+    return unit;
+}
+
+} // namespace
+
+ReadingQuery::ReadingQuery(QStringView text)
+{
+    bool wildcard = false;
+    // A tone mark typed after its vowel is composed with it first, so that it folds with it.
+    const bool marks = std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'\u0300' && c <= u'\u036F'; });
+    const QString composed = marks ? text.toString().normalized(QString::NormalizationForm_C) : text.toString();
+    const char16_t *units = QStringView(composed).utf16();
+    for (qsizetype at = 0; at < composed.size();) {
+        const char32_t code = nextCode(units, composed.size(), at);
+        wildcard = wildcard || code == U'%' || code == U'_' || code == 0;
+        m_query.push_back(PinyinReadings::fold(code));
+    }
+    m_size = static_cast<int>(m_query.size());
+    if (m_size == 0 || wildcard)
+        return;
+    m_usable = true;
+    m_long = m_size >= 64;
+
+    const PinyinReadings &readings = PinyinReadings::instance();
+    const auto n = static_cast<size_t>(m_size);
+    // How much of each syllable the query holds from each position on.
+    m_prefix.assign(static_cast<size_t>(readings.syllableCount()) * n, 0);
+    for (int s = 0; s < readings.syllableCount(); ++s) {
+        const std::string_view syllable = readings.syllable(s);
+        for (size_t i = 0; i < n; ++i) {
+            size_t length = 0;
+            while (length < syllable.size() && i + length < n &&
+                   m_query[i + length] == static_cast<char32_t>(syllable[length]))
+                ++length;
+            m_prefix[static_cast<size_t>(s) * n + i] = static_cast<quint8>(std::min<size_t>(length, 255));
+        }
+    }
+    // A letter that no run of letters before it can share a syllable with begins a character's
+    // share in every match.
+    size_t longest = 0;
+    for (int syllable = 0; syllable < readings.syllableCount(); ++syllable)
+        longest = std::max(longest, readings.syllable(syllable).size());
+    for (size_t p = 0; p < n; ++p) {
+        if (!isLetter(m_query[p]))
+            continue;
+        bool begins = true;
+        for (size_t j = p; j-- > 0 && p - j < longest && isLetter(m_query[j]) && begins;)
+            begins = !beginsSomeSyllable(readings, std::u32string_view(m_query).substr(j, p - j + 1));
+        if (begins)
+            m_required |= 1u << (m_query[p] - U'a');
+    }
+
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t code = m_query[i];
+        if (code < 128) {
+            m_ascii[code] |= Bits(1) << std::min<size_t>(i, 63);
+            continue;
+        }
+        auto found = std::find_if(m_others.begin(), m_others.end(), [&](const auto &o) { return o.first == code; });
+        if (found == m_others.end())
+            found = m_others.insert(m_others.end(), {code, 0});
+        found->second |= Bits(1) << std::min<size_t>(i, 63);
+    }
+
+    if (!m_long) {
+        m_reach.assign(static_cast<size_t>(readings.setCount()) * n, 0);
+        for (int set = 1; set < readings.setCount(); ++set) {
+            Bits *reach = m_reach.data() + static_cast<size_t>(set) * n;
+            for (const quint16 syllable : readings.syllablesOf(static_cast<quint16>(set))) {
+                const quint8 *prefix = m_prefix.data() + static_cast<size_t>(syllable) * n;
+                for (size_t i = 0; i < n; ++i) {
+                    if (prefix[i] > 0)
+                        reach[i] |= ((Bits(1) << prefix[i]) - 1) << (i + 1);
+                }
+            }
+        }
+    }
+
+    // Which reading sets can begin a match, then which units.
+    std::vector<quint8> setStarts(static_cast<size_t>(readings.setCount()), 0);
+    for (int set = 1; set < readings.setCount(); ++set) {
+        for (const quint16 syllable : readings.syllablesOf(static_cast<quint16>(set))) {
+            if (m_prefix[static_cast<size_t>(syllable) * n] > 0)
+                setStarts[static_cast<size_t>(set)] = 1;
+        }
+    }
+    m_starts.assign(0x10000, 0);
+    for (char32_t unit = 0; unit < 0x10000; ++unit) {
+        const quint16 set = readings.setOf(unit);
+        const bool can = QChar::isSurrogate(unit) || (set != 0 && setStarts[set] != 0) ||
+                         (sameAs(PinyinReadings::fold(unit)) & 1) != 0;
+        m_starts[unit] = can ? 1 : 0;
+    }
+}
+
+bool ReadingQuery::takes(QStringView text)
+{
+    return !text.isEmpty() && !text.contains(u'%') && !text.contains(u'_') && !text.contains(QChar(0));
+}
+
+ReadingQuery::Bits ReadingQuery::sameAs(char32_t folded) const
+{
+    if (folded < 128)
+        return m_ascii[folded];
+    for (const auto &[code, bits] : m_others) {
+        if (code == folded)
+            return bits;
+    }
+    return 0;
+}
+
+ReadingQuery::Bits ReadingQuery::step(const PinyinReadings &readings, char32_t code, Bits from) const
+{
+    const quint16 set = readings.setOf(code);
+    if (set == 0)
+        return (sameAs(PinyinReadings::fold(code)) & from) << 1;
+    Bits next = 0;
+    const Bits *reach = m_reach.data() + static_cast<size_t>(set) * static_cast<size_t>(m_size);
+    for (Bits b = from; b != 0; b &= b - 1)
+        next |= reach[std::countr_zero(b)];
+    // A character with readings folds to itself; only the query's own CJK characters can be it.
+    if (!m_others.empty())
+        next |= (sameAs(code) & from) << 1;
+    return next;
+}
+
+void ReadingQuery::stepLong(char32_t code, const std::vector<int> &from, std::vector<int> &to,
+                            std::vector<char> &seen) const
+{
+    const auto n = static_cast<size_t>(m_size);
+    const PinyinReadings &readings = PinyinReadings::instance();
+    const quint16 set = readings.setOf(code);
+    const char32_t folded = PinyinReadings::fold(code);
+    to.clear();
+    auto reach = [&](size_t position) {
+        if (!seen[position]) {
+            seen[position] = 1;
+            to.push_back(static_cast<int>(position));
+        }
+    };
+    for (const int start : from) {
+        const auto i = static_cast<size_t>(start);
+        if (m_query[i] == folded)
+            reach(i + 1);
+        for (const quint16 syllable : readings.syllablesOf(set)) {
+            const size_t length = m_prefix[static_cast<size_t>(syllable) * n + i];
+            for (size_t k = 1; k <= length; ++k)
+                reach(i + k);
+        }
+    }
+    // `seen` is left clear for the next step, apart from the end it reports through `to`.
+    for (const int position : to)
+        seen[static_cast<size_t>(position)] = 0;
+}
+
+bool ReadingQuery::matches(QStringView text) const
+{
+    if (!m_usable)
+        return false;
+    if (m_long)
+        return matchesLong(text);
+    const Bits done = Bits(1) << m_size;
+    const PinyinReadings &readings = PinyinReadings::instance();
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    Bits at = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        if (at == 0) {
+            // Nothing under way: only a character that can begin a match matters.
+            while (i < size && !m_starts[units[i]])
+                ++i;
+            if (i == size)
+                return false;
+        }
+        // A match may begin at every character: position 0 is always open.
+        at = step(readings, nextCode(units, size, i), at | 1);
+        if (at & done)
+            return true;
+    }
+    return false;
+}
+
+bool ReadingQuery::matchesLong(QStringView text) const
+{
+    // Positions as a list: a long query has few of them under way at a time.
+    std::vector<int> at;
+    std::vector<int> next;
+    std::vector<char> seen(static_cast<size_t>(m_size) + 1, 0);
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 0; i < text.size();) {
+        if (at.empty()) {
+            while (i < text.size() && !m_starts[units[i]])
+                ++i;
+            if (i == text.size())
+                return false;
+        }
+        if (std::find(at.begin(), at.end(), 0) == at.end())
+            at.push_back(0);
+        stepLong(nextCode(units, text.size(), i), at, next, seen);
+        if (std::find(next.begin(), next.end(), m_size) != next.end())
+            return true;
+        at.swap(next);
+    }
+    return false;
+}
+
+ReadingQuery::Span ReadingQuery::firstMatch(QStringView text) const
+{
+    if (!m_usable)
+        return {};
+    const auto n = static_cast<size_t>(m_size);
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype start = 0; start < size;) {
+        const qsizetype begin = start;
+        if (!m_starts[units[begin]]) {
+            ++start;
+            continue;
+        }
+        nextCode(units, size, start); // the next start is the next character
+        qsizetype i = begin;
+        if (!m_long) {
+            Bits at = 1;
+            while (i < size && at != 0) {
+                at = step(PinyinReadings::instance(), nextCode(units, size, i), at);
+                if (at & (Bits(1) << m_size))
+                    return {begin, i - begin};
+            }
+        } else {
+            std::vector<int> at{0};
+            std::vector<int> next;
+            std::vector<char> seen(n + 1, 0);
+            while (i < size && !at.empty()) {
+                stepLong(nextCode(units, size, i), at, next, seen);
+                if (std::find(next.begin(), next.end(), m_size) != next.end())
+                    return {begin, i - begin};
+                at.swap(next);
+            }
+        }
+    }
+    return {};
+}
+
+quint32 readingInitials(QStringView text)
+{
+    const PinyinReadings &readings = PinyinReadings::instance();
+    const char16_t *units = text.utf16();
+    quint32 initials = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t code = nextCode(units, text.size(), i);
+        if (const quint16 set = readings.setOf(code)) {
+            initials |= readings.initialsOf(set);
+        } else {
+            const char32_t folded = PinyinReadings::fold(code);
+            if (isLetter(folded))
+                initials |= 1u << (folded - U'a');
+        }
+    }
+    return initials;
+}
+
+namespace {
+
+QStringView textOf(sqlite3_value *value)
+{
+    const auto *units = static_cast<const char16_t *>(sqlite3_value_text16(value));
+    const int bytes = sqlite3_value_bytes16(value);
+    return units ? QStringView(units, bytes / 2) : QStringView();
+}
+
+void readingFunction(sqlite3_context *context, int, sqlite3_value **values)
+{
+    // The query is the same for every row of a statement: compiled once, kept with it.
+    auto *kept = static_cast<const ReadingQuery *>(sqlite3_get_auxdata(context, 1));
+    std::unique_ptr<ReadingQuery> compiled;
+    if (!kept) {
+        compiled = std::make_unique<ReadingQuery>(textOf(values[1]));
+        kept = compiled.get();
+    }
+    const bool found = sqlite3_value_type(values[0]) != SQLITE_NULL && kept->matches(textOf(values[0]));
+    if (compiled) {
+        sqlite3_set_auxdata(context, 1, compiled.release(),
+                            [](void *query) { delete static_cast<ReadingQuery *>(query); });
+    }
+    sqlite3_result_int(context, found ? 1 : 0);
+}
+
+} // namespace
+
+int addReadingFunction(sqlite3 *db)
+{
+    return sqlite3_create_function_v2(db, "yz_readings", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                      readingFunction, nullptr, nullptr, nullptr);
+}
+
+} // namespace yz

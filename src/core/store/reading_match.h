@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+struct sqlite3;
+
+namespace yz {
+
+class PinyinReadings;
+
+// The pinyin search over every reading of a character (core/platform/pinyin_readings.h).
+//
+// The rule: the query, lower-cased with tone marks folded and 'ü' written 'v' ('u' is
+// accepted for it too), is consumed left to right by consecutive characters of the text. A
+// character with readings (a CJK character) consumes either itself or a non-empty prefix of
+// one of its readings, so initials, whole syllables and partial syllables all work ("xian"
+// finds both 先 and 西安); any other character consumes itself (ASCII letters without case,
+// Latin letters with marks as their base letter). A match may start at any character.
+//
+// Compiled once per query, then tried on many texts.
+class ReadingQuery {
+public:
+    explicit ReadingQuery(QStringView text);
+
+    // Whether a query text is one this search takes (the test isUsable() makes, without
+    // compiling the query).
+    static bool takes(QStringView text);
+
+    // False for a query this search leaves to the stored initials alone: empty, or holding
+    // the LIKE wildcards '%' '_' or a U+0000, which keep their designed meaning.
+    bool isUsable() const { return m_usable; }
+    // The query as it is compared: one code point per element.
+    const std::u32string &folded() const { return m_query; }
+
+    // Letters (bit letter - 'a') that begin a character's share of every match: a text whose
+    // readingInitials() lacks one of them cannot match.
+    quint32 requiredInitials() const { return m_required; }
+
+    bool matches(QStringView text) const;
+
+    // Where the first match lies in `text` (UTF-16 units): the leftmost start, and the
+    // shortest run of characters from there. start is -1 when there is none.
+    struct Span {
+        qsizetype start = -1;
+        qsizetype length = 0;
+    };
+    Span firstMatch(QStringView text) const;
+
+private:
+    using Bits = quint64;
+    // Positions in the query reached after the character `code`, from the positions `from`
+    // (bit i: i query units consumed). Bit size() means the whole query is consumed.
+    Bits step(const PinyinReadings &readings, char32_t code, Bits from) const;
+    // The same for queries too long for one word, positions listed (`seen`: all 0, size() + 1).
+    void stepLong(char32_t code, const std::vector<int> &from, std::vector<int> &to, std::vector<char> &seen) const;
+    Bits sameAs(char32_t folded) const;
+    bool matchesLong(QStringView text) const;
+
+    std::u32string m_query;
+    bool m_usable = false;
+    bool m_long = false;
+    quint32 m_required = 0;
+    int m_size = 0;
+    // reach[set * size + i]: positions reached from i by a character of that reading set.
+    std::vector<Bits> m_reach;
+    // prefix[syllable * size + i]: how many units of the syllable the query holds from i on.
+    std::vector<quint8> m_prefix;
+    // Query positions holding each ASCII code, and the other code points of the query.
+    Bits m_ascii[128] = {};
+    std::vector<std::pair<char32_t, Bits>> m_others;
+    // For each UTF-16 unit: can a character beginning with it begin a match (surrogates: 1).
+    std::vector<quint8> m_starts;
+};
+
+// Bit (letter - 'a') for every letter a character of the text can begin a match with: the
+// first letters of the readings of its CJK characters and the folds of its Latin letters.
+quint32 readingInitials(QStringView text);
+
+// Adds the SQL function yz_readings(text, query) to a connection: 1 when the text matches the
+// query by the rule above, 0 otherwise (NULL text too). The pinyin search asks the bank with
+// it while the in-memory copy is out of date.
+int addReadingFunction(sqlite3 *db);
+
+} // namespace yz

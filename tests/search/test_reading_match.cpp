@@ -1,0 +1,332 @@
+// The pinyin search by every reading: the rule on single questions, the letters that turn
+// rows down before their question is read, the bank's own function, and the in-memory
+// search that joins it with the stored initials.
+
+#include "core/platform/pinyin_readings.h"
+#include "core/store/bank_mirror.h"
+#include "core/store/like_pattern.h"
+#include "core/store/question_bank.h"
+#include "core/store/reading_match.h"
+#include "core/store/statement_channel.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace yz;
+
+namespace {
+
+quint32 letters(const char *text)
+{
+    quint32 bits = 0;
+    for (; *text; ++text)
+        bits |= 1u << (*text - 'a');
+    return bits;
+}
+
+QList<int> listOf(const SharedRows &rows)
+{
+    return QList<int>(rows->begin(), rows->end());
+}
+
+} // namespace
+
+class TestReadingMatch : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    StatementChannel m_bank;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(openBank(m_bank, m_dir.filePath(QStringLiteral("b.kvt")), QStringLiteral("pw")).status !=
+                BankOpenResult::Failed);
+    }
+
+    void readingTable()
+    {
+        const PinyinReadings &r = PinyinReadings::instance();
+        QVERIFY(r.characterCount() > 20000);
+        auto readingsOf = [&](char32_t code) {
+            QStringList out;
+            for (const quint16 s : r.syllablesOf(r.setOf(code)))
+                out << QString::fromLatin1(r.syllable(s).data(), static_cast<qsizetype>(r.syllable(s).size()));
+            out.sort();
+            return out;
+        };
+        QVERIFY(readingsOf(U'重').contains(QStringLiteral("zhong")));
+        QVERIFY(readingsOf(U'重').contains(QStringLiteral("chong")));
+        QVERIFY(readingsOf(U'行').contains(QStringLiteral("hang")));
+        QVERIFY(readingsOf(U'行').contains(QStringLiteral("xing")));
+        QCOMPARE(readingsOf(U'绿'), (QStringList{QStringLiteral("lu"), QStringLiteral("lv")}));
+        QCOMPARE(r.setOf(U'A'), quint16(0));
+        QCOMPARE(r.setOf(U'，'), quint16(0));
+        QCOMPARE(uint(PinyinReadings::fold(U'Ǘ')), uint(U'v'));
+        QCOMPARE(uint(PinyinReadings::fold(U'à')), uint(U'a'));
+        QCOMPARE(uint(PinyinReadings::fold(U'Q')), uint(U'q'));
+        QCOMPARE(uint(PinyinReadings::fold(U'中')), uint(U'中'));
+    }
+
+    void matches_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("expected");
+        auto row = [](const char *name, const char *question, const char *query, bool expected) {
+            QTest::newRow(name) << QString::fromUtf8(question) << QString::fromUtf8(query) << expected;
+        };
+        // 重: zhòng first, chóng as well.
+        row("initials, other reading", "重庆是山城", "cq", true);
+        row("initials, first reading", "重庆是山城", "zq", true);
+        row("full pinyin", "重庆是山城", "chongqing", true);
+        row("full then initial", "重庆是山城", "chongq", true);
+        row("initial then full", "重庆是山城", "cqing", true);
+        row("first reading in full", "重庆是山城", "zhongqing", true);
+        row("partial syllables", "重庆是山城", "chonqi", true);
+        row("character and pinyin", "重庆是山城", "重qing", true);
+        row("pinyin and character", "重庆是山城", "chong庆", true);
+        row("tone marks", "重庆是山城", "chóngqìng", true);
+        row("tone mark typed after its vowel", "重庆是山城", "cho\xcc\x81ngqing", true);
+        row("upper case", "重庆是山城", "CQ", true);
+        row("in the middle", "今天重庆下雨", "cqxy", true);
+        row("not consecutive", "重的庆", "cq", false);
+        row("wrong order", "重庆是山城", "qc", false);
+        row("one letter too many", "重庆", "cqq", false);
+        row("no such reading", "天气很好", "cq", false);
+        // Syllable boundaries.
+        row("xian one syllable", "先生", "xian", true);
+        row("xian two syllables", "西安", "xian", true);
+        row("xi an with a space needs a space", "西安", "xi an", false);
+        row("xi an over a space", "西 安", "xi an", true);
+        row("zhon + guo", "中国", "zhonguo", true);
+        row("syllable past the text", "中国", "zhongguoren", false);
+        // Common polyphones.
+        row("行 hang", "银行卡", "yinhang", true);
+        row("行 xing", "银行卡", "yinxing", true);
+        row("长 chang", "长城", "changcheng", true);
+        row("长 zhang initials", "长城", "zc", true);
+        row("乐 yue", "音乐课", "yinyue", true);
+        row("乐 le", "快乐", "kl", true);
+        row("还 huan", "还书", "huanshu", true);
+        row("还 hai", "还书", "haishu", true);
+        row("都 dou", "都是", "ds", true);
+        row("都 du", "首都", "shoudu", true);
+        row("了 liao", "了解", "liaojie", true);
+        row("和 huo", "和面", "huomian", true);
+        row("参 shen", "人参", "rens", true);
+        row("单 shan", "单县", "shanxian", true);
+        // ü.
+        row("lv", "绿色", "lvse", true);
+        row("lu for lü", "绿色", "luse", true);
+        row("lü typed", "绿色", "lǜsè", true);
+        // Letters and other characters of the question match themselves.
+        row("ASCII in the question", "CPU温度过高", "cpuwd", true);
+        row("ASCII without case", "cpu温度", "CPUwendu", true);
+        row("digits", "第3题", "d3t", true);
+        row("accented letter", "café馆", "cafeg", true);
+        row("full-width comma between", "重，庆", "c，q", true);
+        row("comma is no reading", "重，庆", "cq", false);
+        // Left to the stored initials.
+        row("percent", "重庆", "c%q", false);
+        row("underscore", "重庆", "c_", false);
+        row("empty", "重庆", "", false);
+    }
+
+    void matches()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, query);
+        QFETCH(bool, expected);
+        const ReadingQuery compiled(query);
+        QCOMPARE(compiled.matches(question), expected);
+        // A match is never turned down by the letters kept for each row.
+        if (expected)
+            QCOMPARE(readingInitials(question) & compiled.requiredInitials(), compiled.requiredInitials());
+        // The bank's function says the same.
+        RecordSet r = m_bank.query(QStringLiteral("select yz_readings(?, ?)"), QVariantList{question, query});
+        QVERIFY2(r.isValid(), qPrintable(m_bank.lastError()));
+        QCOMPARE(r.integer(1) != 0, expected);
+        // So does the first match, and it lies where the match is.
+        const ReadingQuery::Span span = compiled.firstMatch(question);
+        QCOMPARE(span.start >= 0, expected);
+        if (expected)
+            QVERIFY(compiled.matches(QStringView(question).sliced(span.start, span.length)));
+    }
+
+    void longQuery()
+    {
+        // Past one word of positions: the slower path keeps the same rule.
+        QString question;
+        QString initials;
+        QString full;
+        for (int i = 0; i < 40; ++i) {
+            question += QStringLiteral("重庆");
+            initials += QStringLiteral("cq");
+            full += QStringLiteral("chongqing");
+        }
+        QVERIFY(ReadingQuery(initials).matches(question));
+        QVERIFY(ReadingQuery(full).matches(question));
+        QVERIFY(!ReadingQuery(QString(initials + QStringLiteral("x"))).matches(question));
+        QCOMPARE(ReadingQuery(full).firstMatch(question).length, question.size());
+    }
+
+    void firstMatch_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::newRow("cq") << QStringLiteral("今天重庆下雨") << QStringLiteral("cq") << 2 << 2;
+        QTest::newRow("leftmost") << QStringLiteral("先西安") << QStringLiteral("xian") << 0 << 1;
+        QTest::newRow("shortest from there") << QStringLiteral("西安先") << QStringLiteral("xi") << 0 << 1;
+        QTest::newRow("letters") << QStringLiteral("CPU温度") << QStringLiteral("uw") << 2 << 2;
+        QTest::newRow("surrogate pair") << QStringLiteral("a😀b重") << QStringLiteral("😀bz") << 1 << 4;
+        QTest::newRow("none") << QStringLiteral("天气") << QStringLiteral("cq") << -1 << 0;
+    }
+
+    void firstMatch()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, query);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        const ReadingQuery::Span span = ReadingQuery(query).firstMatch(question);
+        QCOMPARE(span.start, qsizetype(start));
+        QCOMPARE(span.length, qsizetype(length));
+    }
+
+    void requiredInitials_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<quint32>("required");
+        QTest::newRow("initials") << QStringLiteral("lzjc") << letters("lzjc");
+        QTest::newRow("full pinyin") << QStringLiteral("chongqing") << letters("cq");
+        QTest::newRow("xian") << QStringLiteral("xian") << letters("x");
+        QTest::newRow("character first") << QStringLiteral("重qing") << letters("q");
+        QTest::newRow("upper case") << QStringLiteral("ZQ") << letters("zq");
+    }
+
+    void requiredInitials()
+    {
+        QFETCH(QString, query);
+        QFETCH(quint32, required);
+        QCOMPARE(ReadingQuery(query).requiredInitials(), required);
+    }
+
+    void readingInitialsOfText()
+    {
+        // 重 zhòng chóng tóng, 庆 qìng, and the letter itself.
+        QCOMPARE(readingInitials(QStringLiteral("重庆A")), letters("zctqa"));
+        QCOMPARE(readingInitials(QStringLiteral("，。123")), 0u);
+    }
+
+    void mirrorJoinsBothInBankOrder_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : {"cq", "zq", "chongqing", "zhongq", "xian", "xi", "重qing", "c", "q", "hang",
+                                 "yh", "%", "c_", "zg", "no such", "CQ"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+
+    void mirrorJoinsBothInBankOrder()
+    {
+        QFETCH(QString, text);
+        const QList<QVariant> questions{QStringLiteral("重庆火锅"), QStringLiteral("中国银行"), QVariant(),
+                                        QStringLiteral("西安古城"),  QStringLiteral("先生"),     QStringLiteral("abc"),
+                                        QStringLiteral("重庆"),      QStringLiteral("行长")};
+        // The stored initials as the designed search made them, first readings only, and one
+        // that no longer fits its question.
+        const QList<QVariant> initials{QStringLiteral("zqhg"), QStringLiteral("zgyx"), QVariant(),
+                                       QStringLiteral("xagc"), QStringLiteral("xs"),   QStringLiteral("abc"),
+                                       QStringLiteral("cq"),   QStringLiteral("xz")};
+        MirrorColumns columns;
+        for (qsizetype i = 0; i < questions.size(); ++i) {
+            columns.questions->append(questions.at(i).toString(), questions.at(i).isNull(), 100 + i);
+            columns.answers->append(QStringLiteral("answer"), false);
+            columns.initials->append(initials.at(i).toString(), initials.at(i).isNull());
+        }
+        BankMirror mirror;
+        mirror.load(columns, ChangeStamp{3, 1, 7}, 50000);
+
+        const LikePattern designed(text);
+        const ReadingQuery byReadings(text);
+        QList<int> expectedOff;
+        QList<int> expectedOn;
+        for (int row = 0; row < questions.size(); ++row) {
+            const bool like = !initials.at(row).isNull() && designed.matches(initials.at(row).toString());
+            const bool reading = !questions.at(row).isNull() && byReadings.matches(questions.at(row).toString());
+            if (like)
+                expectedOff << row;
+            if (like || reading)
+                expectedOn << row;
+        }
+        QCOMPARE(listOf(mirror.match(SearchMode::Pinyin, text, PinyinMatch::StoredInitials)), expectedOff);
+        QCOMPARE(listOf(mirror.match(SearchMode::Pinyin, text, PinyinMatch::AllReadings)), expectedOn);
+        // The question search is never widened.
+        const LikePattern question(text);
+        QList<int> questionHits;
+        for (int row = 0; row < questions.size(); ++row) {
+            if (!questions.at(row).isNull() && question.matches(questions.at(row).toString()))
+                questionHits << row;
+        }
+        QCOMPARE(listOf(mirror.match(SearchMode::Question, text, PinyinMatch::AllReadings)), questionHits);
+    }
+
+    void typingNarrowsToTheSameRows()
+    {
+        // Long enough that both halves of a split search hold rows, and the earlier hits are
+        // few enough to be tried alone.
+        MirrorColumns columns;
+        const QStringList texts{QStringLiteral("今天重庆下雨"), QStringLiteral("中国银行"), QStringLiteral("长城很长"),
+                                QStringLiteral("西安"), QStringLiteral("没有什么")};
+        for (int i = 0; i < 60000; ++i) {
+            const QString &t = texts.at(i % texts.size());
+            const QString q = i % 97 == 0 ? t : QStringLiteral("没有什么") + QString::number(i);
+            columns.questions->append(q, false, i + 1);
+            columns.answers->append(QStringLiteral("a"), false);
+            columns.initials->append(QStringLiteral("x"), false);
+        }
+        BankMirror typed;
+        typed.load(columns, ChangeStamp{3, 1, 7}, 50000);
+        BankMirror fresh;
+        const QString query = QStringLiteral("chongqingxia");
+        for (qsizetype n = 1; n <= query.size(); ++n) {
+            fresh.load(columns, ChangeStamp{3, 1, 7}, 50000);
+            const QString text = query.left(n);
+            QCOMPARE(listOf(typed.match(SearchMode::Pinyin, text, PinyinMatch::AllReadings)),
+                     listOf(fresh.match(SearchMode::Pinyin, text, PinyinMatch::AllReadings)));
+        }
+        QVERIFY(!typed.match(SearchMode::Pinyin, query, PinyinMatch::AllReadings)->empty());
+    }
+
+    void editsKeepTheLetters()
+    {
+        MirrorColumns columns;
+        columns.questions->append(QStringLiteral("天气"), false, 1);
+        columns.answers->append(QStringLiteral("a"), false);
+        columns.initials->append(QStringLiteral("tq"), false);
+        BankMirror mirror;
+        const ChangeStamp first{3, 1, 7};
+        mirror.load(columns, first, 50000);
+        QVERIFY(mirror.match(SearchMode::Pinyin, QStringLiteral("cq"), PinyinMatch::AllReadings)->empty());
+        const ChangeStamp second{4, 1, 7};
+        QVERIFY(mirror.recordUpdated(1, QStringLiteral("重庆"), QStringLiteral("a"), QStringLiteral("zq"), first,
+                                     second));
+        QCOMPARE(listOf(mirror.match(SearchMode::Pinyin, QStringLiteral("cq"), PinyinMatch::AllReadings)),
+                 QList<int>{0});
+        const ChangeStamp third{5, 1, 7};
+        QVERIFY(mirror.recordInserted(2, QStringLiteral("长城"), QStringLiteral("a"), QStringLiteral("zc"), second,
+                                      third));
+        QCOMPARE(listOf(mirror.match(SearchMode::Pinyin, QStringLiteral("cc"), PinyinMatch::AllReadings)),
+                 QList<int>{1});
+        const ChangeStamp fourth{6, 1, 7};
+        QVERIFY(mirror.recordRemoved(1, third, fourth));
+        QVERIFY(mirror.match(SearchMode::Pinyin, QStringLiteral("cq"), PinyinMatch::AllReadings)->empty());
+        QCOMPARE(mirror.readingInitialsAt(0), 0u);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadingMatch)
+#include "test_reading_match.moc"
