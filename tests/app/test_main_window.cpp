@@ -181,6 +181,8 @@ QStringList expectedMenuLines()
     sep(u"工具/翻译答案"_qs);
     item(u"工具/翻译答案/阅读出来"_qs);
     item(u"工具/翻译答案/文本显示"_qs);
+    sep(u"工具"_qs);
+    item(u"工具/查找重复题目"_qs);
 
     e << QStringLiteral("风格||menu");
     const QStringList colourMenus[2] = {

@@ -46,6 +46,7 @@ enum class Command {
     AnswerTranslation,      // 打开翻译
     SpeakAnswerTranslation, // 阅读出来
     ShowAnswerTranslation,  // 文本显示
+    FindDuplicates,         // 查找重复题目
     // 风格
     Colour,          // argument: target * ColourCount + colour index
     RestoreColours,  // 恢复默认颜色

@@ -76,6 +76,8 @@ constexpr std::array Rows{
     R{R::Separator, u"工具/翻译答案"},
     R{R::Item, u"工具/翻译答案", u"阅读出来", C::SpeakAnswerTranslation},
     R{R::Item, u"工具/翻译答案", u"文本显示", C::ShowAnswerTranslation},
+    R{R::Separator, u"工具"},
+    R{R::Item, u"工具", u"查找重复题目", C::FindDuplicates},
 
     R{R::SubMenu, u"", u"风格"},
     R{R::SubMenu, u"风格", u"背景颜色"},
