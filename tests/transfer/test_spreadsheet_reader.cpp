@@ -72,7 +72,7 @@ const QByteArray RootRels =
     "Target=\"xl/workbook.xml\"/></Relationships>";
 
 // The parts of a workbook with the sheets named (each a sheetData body) and shared strings.
-Parts xlsxParts(const QList<QPair<QString, QByteArray>> &sheets, const QByteArray &sharedStrings = {},
+Parts workbookParts(const QList<QPair<QString, QByteArray>> &sheets, const QByteArray &sharedStrings = {},
                 const QByteArray &styles = {})
 {
     QByteArray book = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
@@ -218,7 +218,7 @@ private slots:
             "formatCode=\"&quot;第&quot;0&quot;题&quot;\"/></numFmts><cellXfs count=\"4\"><xf numFmtId=\"0\"/>"
             "<xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/></cellXfs></styleSheet>";
         QTest::newRow("shared strings, runs, phonetics, escapes, formulas")
-            << xlsxParts({{u"Sheet1"_qs,
+            << workbookParts({{u"Sheet1"_qs,
                            "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
                            "<c r=\"C1\" t=\"s\"><v>2</v></c></row>"
                            "<row r=\"2\"><c r=\"A2\"><v>7.0</v></c><c r=\"B2\" t=\"s\"><v>3</v></c>"
@@ -235,12 +235,12 @@ private slots:
             << QStringList{u"7|牛顿|第一行\r\n第二行||"_qs, u"8|xy|TRUE||"_qs, u"9|行内|0.001||"_qs,
                            u"10|2024-03-15|2024-03-15 12:00:00||"_qs};
         QTest::newRow("sheet1 found by name among others")
-            << xlsxParts({{u"说明"_qs, Header + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>"},
+            << workbookParts({{u"说明"_qs, Header + "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row>"},
                           {u"SHEET1"_qs, Header + "<row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"B2\" "
                                                   "t=\"inlineStr\"><is><t>这张</t></is></c></row>"}})
             << QStringList{u"2|这张|||"_qs};
         QTest::newRow("header further down, columns far right")
-            << xlsxParts({{u"Sheet"_qs, "<row r=\"3\"><c r=\"AA3\" t=\"inlineStr\"><is><t>题目</t></is></c>"
+            << workbookParts({{u"Sheet"_qs, "<row r=\"3\"><c r=\"AA3\" t=\"inlineStr\"><is><t>题目</t></is></c>"
                                         "<c r=\"AB3\" t=\"inlineStr\"><is><t>答案</t></is></c><c r=\"ZZZZ3\" "
                                         "t=\"inlineStr\"><is><t>ID</t></is></c></row><row r=\"4\"><c r=\"AA4\" "
                                         "t=\"inlineStr\"><is><t>远</t></is></c><c r=\"AB4\"><v>1</v></c></row>"}})
@@ -273,7 +273,7 @@ private slots:
             const QString path = dir.filePath(u"z.zip"_qs);
             return writeZip(path, parts) ? fileBytes(path) : QByteArray("zip not written");
         };
-        const QByteArray good = zipOf(xlsxParts({{u"sheet1"_qs, Header + "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>"}},
+        const QByteArray good = zipOf(workbookParts({{u"sheet1"_qs, Header + "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>"}},
                                                 sst("<si><t>" + QByteArray(3 << 20, 'x') + "</t></si>")));
 
         QTest::newRow("zip of something else")
@@ -286,12 +286,12 @@ private slots:
                                        << u"太大（超过256 MB），无法读取"_qs;
         QTest::newRow("inflates to more than it declares") << withDeclaredSize(good, 100) << 0 << u"文件已损坏"_qs;
         QTest::newRow("shared string out of range")
-            << zipOf(xlsxParts({{u"sheet1"_qs, Header + "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>5</v></c></row>"}},
+            << zipOf(workbookParts({{u"sheet1"_qs, Header + "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>5</v></c></row>"}},
                                sst("<si><t>a</t></si>")))
             << 0 << u"文件已损坏（共享字符串的编号不对）"_qs;
-        QTest::newRow("broken XML") << zipOf(xlsxParts({{u"sheet1"_qs, Header + "<row><c><v>1</row>"}})) << 0
+        QTest::newRow("broken XML") << zipOf(workbookParts({{u"sheet1"_qs, Header + "<row><c><v>1</row>"}})) << 0
                                     << u"XML"_qs;
-        QTest::newRow("no sheets") << zipOf(xlsxParts({})) << 0 << u"工作簿中没有工作表"_qs;
+        QTest::newRow("no sheets") << zipOf(workbookParts({})) << 0 << u"工作簿中没有工作表"_qs;
     }
     void badXlsx()
     {
