@@ -3,6 +3,7 @@
 #include "core/store/bank_backup.h"
 #include "gui/editing/duplicate_window.h"
 #include "gui/editing/edit_actions.h"
+#include "gui/widgets/clickable_label.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -247,9 +247,9 @@ private slots:
         if (suffix == u"xlsx"_qs) {
             QVERIFY(QFile::copy(QStringLiteral(YZ_TEST_WORKBOOKS "/xlsx_no_id.xlsx"), file));
         } else {
-            QVERIFY(writeWholeFile(file, QByteArray("\xEF\xBB\xBF") +
+            QVERIFY(writeWholeFile(file, QByteArray(QByteArray("\xEF\xBB\xBF") +
                                              u"题目,答案,照片\n没有ID列的第一题,答一,\n没有ID列的第二题,答二,\n"
-                                             u",只有答案没有题目,\n没有ID列的第三题,3,\n"_qs.toUtf8()));
+                                             u",只有答案没有题目,\n没有ID列的第三题,3,\n"_qs.toUtf8())));
         }
         m_f->dialogs.fileNames = {file};
         m_f->dialogs.answers = {Yes};
