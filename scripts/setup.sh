@@ -18,10 +18,10 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libsqlcipher-dev sqlcipher
-  libicu-dev libfreexl-dev libsodium-dev libcurl4-openssl-dev
+  libicu-dev libfreexl-dev libzip-dev libsodium-dev libcurl4-openssl-dev
   espeak-ng sox
   xvfb xauth imagemagick fonts-noto-cjk
-  python3-xlwt unicode-data
+  python3-xlwt python3-openpyxl unicode-data
 )
 # The sanitizer run also fuzzes briefly: clang with libFuzzer and the sanitizer runtimes.
 if [[ "$mode" == test || "$mode" == sanitize ]]; then

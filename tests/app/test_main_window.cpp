@@ -184,6 +184,7 @@ QStringList expectedMenuLines()
     // Added after the designed items: the pinyin search by every reading, on by default.
     sep(u"工具"_qs);
     item(u"工具/多音字拼音"_qs, {}, t);
+    item(u"工具/查找重复题目"_qs);
 
     e << QStringLiteral("风格||menu");
     const QStringList colourMenus[2] = {

@@ -161,7 +161,9 @@ private slots:
 
         QCOMPARE(m_f->dialogs.fileRequests.size(), 1);
         QCOMPARE(m_f->dialogs.fileRequests.first().request.directory, m_f->desktopDir());
-        QCOMPARE(m_f->dialogs.fileRequests.first().request.filter, u"excel文件(*.xls)"_qs);
+        // The designed filter first, then the newer workbook and CSV.
+        QCOMPARE(m_f->dialogs.fileRequests.first().request.filter,
+                 u"excel文件(*.xls);;Excel 2007工作簿(*.xlsx);;CSV逗号分隔文件(*.csv)"_qs);
         QCOMPARE(staged, QStringList{u"7"_qs});
         QCOMPARE(describeShown(m_f->dialogs),
                  (QStringList{u"警告：|"_qs + Warning + u"|exclamation|ok"_qs, u"|"_qs + SaveQuestion + u"|question|yes/no"_qs,
@@ -188,6 +190,100 @@ private slots:
         p.search->setPinyinMode();
         search(p, u"drddyt"_qs);
         QCOMPARE(p.lists.questions.texts(), QStringList{u"导入的第一题 牛顿"_qs});
+    }
+
+    // The same workbook as .xlsx, and the same rows as .csv: the same staging, counts and box.
+    void importXlsxAndCsv_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("xlsx") << u"xlsx"_qs;
+        QTest::newRow("csv") << u"csv"_qs;
+    }
+    void importXlsxAndCsv()
+    {
+        QFETCH(QString, suffix);
+        Program &p = start({{u"一"_qs, u"1"_qs}, {u"二"_qs, u"2"_qs}, {u"三"_qs, u"3"_qs}});
+        const QString file = m_f->folder.file(u"题库."_qs + suffix);
+        if (suffix == u"xlsx"_qs) {
+            QVERIFY(QFile::copy(QStringLiteral(YZ_TEST_WORKBOOKS "/import_questions.xlsx"), file));
+        } else {
+            QVERIFY(writeWholeFile(file, gbk::encode(u"题目,ID,照片,答案,首拼音\r\n导入的第一题 牛顿,10,,万有引力,wrong\r\n"
+                                                     u"撞了已有的ID,2,,x,\r\n导入的第二题,11,,答二,\n文件里重复,10,,x,\r"
+                                                     u"没有ID,,,x,\r\nID不是数字,abc,,x,\r\n照片不是图片,12,notes.txt,答,\r\n"_qs)));
+        }
+        m_f->dialogs.fileNames = {file};
+        m_f->dialogs.answers = {Yes};
+        int staged = -1;
+        m_f->dialogs.onMessage = [&](const test::ShownMessage &m) {
+            if (m.text == SaveQuestion)
+                staged = p.transfer->stagingList().rowCount();
+        };
+        p.window.commands().trigger(Command::ImportWorkbook);
+        QCOMPARE(staged, 7);
+        QCOMPARE(describeShown(m_f->dialogs).last(),
+                 u"导入：|恭喜您，数据导入成功！[ID]重复的已自动排除。\r\n\r\n本次导入 3 条，排除[ID]已存在或重复的 2 条，"
+                 u"[ID]为空或不是1到2147483647之间整数的 2 条。|information|ok"_qs);
+        const QList<EditingFixture::Stored> stored = m_f->stored();
+        QCOMPARE(stored.size(), 6);
+        QCOMPARE(stored.at(3).id, 10);
+        QCOMPARE(stored.at(3).question, u"导入的第一题 牛顿"_qs);
+        QCOMPARE(stored.at(4).answer, u"答二"_qs);
+        QCOMPARE(p.lists.questions.rowCount(), 6);
+        QCOMPARE(BankBackup::list(m_f->bankFile()).size(), 1);
+    }
+
+    // Without an ID column, .xlsx and .csv rows get new IDs from the bank, and the box says so.
+    void importWithoutIdColumn_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("xlsx") << u"xlsx"_qs;
+        QTest::newRow("csv") << u"csv"_qs;
+    }
+    void importWithoutIdColumn()
+    {
+        QFETCH(QString, suffix);
+        Program &p = start({{u"一"_qs, u"1"_qs}, {u"二"_qs, u"2"_qs}});
+        const QString file = m_f->folder.file(u"外来题库."_qs + suffix);
+        if (suffix == u"xlsx"_qs) {
+            QVERIFY(QFile::copy(QStringLiteral(YZ_TEST_WORKBOOKS "/xlsx_no_id.xlsx"), file));
+        } else {
+            QVERIFY(writeWholeFile(file, QByteArray(QByteArray("\xEF\xBB\xBF") +
+                                             u"题目,答案,照片\n没有ID列的第一题,答一,\n没有ID列的第二题,答二,\n"
+                                             u",只有答案没有题目,\n没有ID列的第三题,3,\n"_qs.toUtf8())));
+        }
+        m_f->dialogs.fileNames = {file};
+        m_f->dialogs.answers = {Yes};
+        p.window.commands().trigger(Command::ImportWorkbook);
+        QCOMPARE(describeShown(m_f->dialogs).last(),
+                 u"导入：|恭喜您，数据导入成功！[ID]重复的已自动排除。\r\n\r\n本次导入 3 条，排除[题目]为空的 1 条。"
+                 u"\r\n\r\n文件的第一行没有[ID]列，导入的题目已由题库自动编排新的[ID]。|information|ok"_qs);
+        const QList<EditingFixture::Stored> stored = m_f->stored();
+        QCOMPARE(stored.size(), 5);
+        QCOMPARE(stored.at(2).id, 3);
+        QCOMPARE(stored.at(2).question, u"没有ID列的第一题"_qs);
+        QCOMPARE(stored.at(4).id, 5);
+        QCOMPARE(stored.at(4).answer, u"3"_qs);
+        QCOMPARE(stored.at(4).initials, QuestionEdits::initialsOf(stored.at(4).question));
+        QCOMPARE(p.lists.questions.rowCount(), 5);
+    }
+
+    // A damaged .xlsx is named with its cause; nothing is staged, copied or stored.
+    void damagedXlsx()
+    {
+        Program &p = start({{u"一"_qs, u"1"_qs}});
+        const QString file = m_f->folder.file(u"坏的.xlsx"_qs);
+        const QByteArray whole = readWholeFile(QStringLiteral(YZ_TEST_WORKBOOKS "/import_questions.xlsx"));
+        QVERIFY(writeWholeFile(file, whole.left(whole.size() - 30)));
+        m_f->dialogs.fileNames = {file};
+        m_f->dialogs.answers = {Yes};
+        p.window.commands().trigger(Command::ImportWorkbook);
+        QCOMPARE(m_f->dialogs.shown.size(), 2);
+        QCOMPARE(m_f->dialogs.last().title, u"失败："_qs);
+        QVERIFY(m_f->dialogs.last().text.startsWith(u"excel数据库打开失败\r\n"_qs));
+        QVERIFY(m_f->dialogs.last().text.contains(u".xlsx"_qs));
+        QCOMPARE(p.transfer->stagingList().rowCount(), 0);
+        QCOMPARE(m_f->stored().size(), 1);
+        QVERIFY(BankBackup::list(m_f->bankFile()).isEmpty());
     }
 
     // Declining the save keeps the bank as it was and the rows staged; the next import

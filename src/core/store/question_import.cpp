@@ -74,11 +74,40 @@ bool QuestionImport::add(QStringView idText, const QString &question, const QStr
     return false;
 }
 
+bool QuestionImport::addWithNewId(const QString &question, const QString &answer, const QByteArray &picture)
+{
+    if (!m_valid)
+        return false;
+    if (question.trimmed().isEmpty()) {
+        ++m_counts.noQuestion;
+        return true;
+    }
+    if (!m_insertNew) {
+        m_insertNew = std::make_unique<RepeatedStatement>(
+            m_channel, QStringLiteral("insert into [考题信息] ([题目],[答案],[照片],[首拼音]) values (?,?,?,?)"));
+        if (!m_insertNew->isValid()) {
+            m_error = m_insertNew->lastError();
+            undo();
+            return false;
+        }
+    }
+    if (m_insertNew->run({question, answer, picture, QuestionEdits::initialsOf(question)}) ==
+        RepeatedStatement::Done) {
+        ++m_counts.stored;
+        return true;
+    }
+    // Without a key of the file's own there is nothing the bank could refuse a row for.
+    m_error = m_insertNew->lastError();
+    undo();
+    return false;
+}
+
 bool QuestionImport::finish()
 {
     if (!m_valid)
         return false;
     m_insert.reset();
+    m_insertNew.reset();
     if (!m_channel.execute(QStringLiteral("commit"))) {
         m_error = m_channel.lastError();
         undo();
@@ -91,6 +120,7 @@ bool QuestionImport::finish()
 void QuestionImport::undo()
 {
     m_insert.reset();
+    m_insertNew.reset();
     m_channel.execute(QStringLiteral("rollback"));
     m_valid = false;
     m_counts.stored = 0;

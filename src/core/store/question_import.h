@@ -26,7 +26,8 @@ public:
         qint64 stored = 0;
         qint64 taken = 0; // the ID is in the bank already, or came earlier in the same file
         qint64 badId = 0; // empty, not a whole number, or out of range
-        qint64 skipped() const { return taken + badId; }
+        qint64 noQuestion = 0; // a row for a new ID without a question (addWithNewId)
+        qint64 skipped() const { return taken + badId + noQuestion; }
     };
 
     // Starts the transaction; isValid() false (and error() why) when it cannot.
@@ -41,6 +42,9 @@ public:
     // gets them. False only when the batch failed (and has been undone); a skipped row is no
     // failure.
     bool add(QStringView idText, const QString &question, const QString &answer, const QByteArray &picture);
+    // Stores one question under a new ID the bank assigns, for files that give none. A row
+    // without a question is skipped and counted. False only when the batch failed.
+    bool addWithNewId(const QString &question, const QString &answer, const QByteArray &picture);
     // Commits. False (and the batch undone) when the bank would not take it.
     bool finish();
 
@@ -52,6 +56,7 @@ private:
 
     StatementChannel &m_channel;
     std::unique_ptr<RepeatedStatement> m_insert;
+    std::unique_ptr<RepeatedStatement> m_insertNew;
     Counts m_counts;
     QSet<qint64> m_seen;
     QString m_error;

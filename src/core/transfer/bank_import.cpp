@@ -9,12 +9,14 @@
 namespace yz {
 
 ImportOutcome storeImportRows(StatementChannel &channel, const QList<ImportRow> &rows,
-                              const QString &pictureFolder)
+                              const QString &pictureFolder, bool newIds)
 {
     ImportOutcome outcome;
     QuestionImport batch(channel);
     for (const ImportRow &row : rows) {
-        if (!batch.add(row.id, row.question, row.answer, pictureOfCell(row.picture, pictureFolder)))
+        const QByteArray picture = pictureOfCell(row.picture, pictureFolder);
+        if (!(newIds ? batch.addWithNewId(row.question, row.answer, picture)
+                     : batch.add(row.id, row.question, row.answer, picture)))
             break;
     }
     outcome.ok = batch.finish();

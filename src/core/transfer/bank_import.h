@@ -19,9 +19,10 @@ struct ImportOutcome {
 
 // Stores staged workbook rows on the open bank connection, in one transaction. A picture
 // cell is looked up relative to `pictureFolder`; the initials cell is replaced by the
-// question's computed initials.
+// question's computed initials. With `newIds` the rows' ID cells are not read and every
+// row with a question gets a new ID from the bank (a file without an "ID" column).
 ImportOutcome storeImportRows(StatementChannel &channel, const QList<ImportRow> &rows,
-                              const QString &pictureFolder);
+                              const QString &pictureFolder, bool newIds = false);
 
 // What the text import came to.
 struct TextImportOutcome {

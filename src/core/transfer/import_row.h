@@ -14,4 +14,20 @@ struct ImportRow {
     QString initials;
 };
 
+// The five columns an import reads, by their names in the first row: "ID" (compared without
+// case), "题目", "答案", "照片", "首拼音", each trimmed. The first three are required (only
+// the spreadsheet paths that assign new IDs do without "ID").
+namespace import_columns {
+
+constexpr int Count = 5;
+constexpr int Required = 3;
+enum Field { Id, Question, Answer, Picture, Initials };
+
+QString name(int field);
+// The field a header cell names, or -1.
+int fieldOfHeader(const QString &header);
+QString &member(ImportRow &row, int field);
+
+} // namespace import_columns
+
 } // namespace yz

@@ -29,7 +29,7 @@ const QString &columnName(int field)
 
 } // namespace
 
-ImportTextReader::ImportTextReader(const QString &path)
+ImportTextReader::ImportTextReader(const QString &path, Options options) : m_options(options)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -53,7 +53,7 @@ ImportTextReader::ImportTextReader(const QString &path)
     start();
 }
 
-ImportTextReader::ImportTextReader(QByteArray bytes) : m_bytes(std::move(bytes))
+ImportTextReader::ImportTextReader(QByteArray bytes, Options options) : m_bytes(std::move(bytes)), m_options(options)
 {
     start();
 }
@@ -87,7 +87,9 @@ void ImportTextReader::start()
             m_failedLine = headerLine;
             return;
         }
-        name = name.trimmed();
+        // A second byte-order mark (two files run together, or one saved twice) is no part
+        // of the name.
+        name = name.remove(QChar(0xFEFF)).trimmed();
         for (int field = 0; field < static_cast<int>(Field::Count); ++field) {
             const bool same = field == static_cast<int>(Field::Id)
                                   ? name.compare(columnName(field), Qt::CaseInsensitive) == 0
@@ -98,6 +100,8 @@ void ImportTextReader::start()
     }
     QStringList missing;
     for (const Field required : {Field::Id, Field::Question, Field::Answer}) {
+        if (required == Field::Id && m_options.idOptional)
+            continue;
         if (m_columnOf[static_cast<int>(required)] < 0)
             missing.append(columnName(static_cast<int>(required)));
     }

@@ -28,15 +28,25 @@ public:
         MissingColumns, // the first line does not name ID, 题目 and 答案
     };
 
+    struct Options {
+        // A first line without "ID" is accepted (the rows then read an empty ID); the
+        // spreadsheet import assigns new IDs to such files.
+        bool idOptional = false;
+    };
+
     // Reads the whole file; status() says whether records can follow.
-    explicit ImportTextReader(const QString &path);
+    explicit ImportTextReader(const QString &path) : ImportTextReader(path, Options()) {}
+    ImportTextReader(const QString &path, Options options);
     // For bytes already in memory.
-    explicit ImportTextReader(QByteArray bytes);
+    explicit ImportTextReader(QByteArray bytes) : ImportTextReader(std::move(bytes), Options()) {}
+    ImportTextReader(QByteArray bytes, Options options);
 
     // The next record; false at the end or at an error (see status()).
     bool next(ImportRow *row);
 
     Status status() const { return m_status; }
+    // False when the first line names no "ID" column (only with Options::idOptional).
+    bool hasIdColumn() const { return m_columnOf[static_cast<int>(Field::Id)] >= 0; }
     bool failed() const { return m_status != Reading && m_status != Finished; }
     // The line (from 1) where the record that failed begins, 0 when no line is at fault.
     qsizetype line() const { return m_failedLine; }
@@ -54,6 +64,7 @@ private:
     void fail(Status status, qsizetype line, const QString &cause);
 
     QByteArray m_bytes;
+    Options m_options;
     qsizetype m_pos = 0;
     qsizetype m_line = 1;
     bool m_utf8 = false;

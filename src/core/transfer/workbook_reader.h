@@ -20,6 +20,9 @@ struct WorkbookRead {
     QString cause;              // a short reason for the user when status is not Read
     QStringList missingColumns; // the names the first row lacks (MissingColumns)
     QList<ImportRow> rows;      // the rows after the first, in sheet order
+    // False when the first row names no "ID" column; only the .xlsx and .csv readers accept
+    // that, and their rows are then stored under new IDs from the bank.
+    bool hasIdColumn = true;
 };
 
 // Reads the worksheet "sheet1" (name compared without case) of an Excel 97-2003 workbook.
@@ -29,5 +32,14 @@ struct WorkbookRead {
 // as ISO text. Rows with no cell filled in are left out. A workbook holding a cell of more
 // than 4,000 characters cannot be read reliably and is refused (CannotOpen).
 WorkbookRead readWorkbook(const QString &path);
+
+// What "再导入数据" reads: a file named .csv as comma-separated text (the layout and
+// encodings of the text import, see ImportTextReader), an .xlsx workbook (readXlsx; told by
+// its zip signature, whatever its name) or an Excel 97-2003 workbook. Only the .csv and .xlsx
+// paths accept a first row without "ID".
+WorkbookRead readSpreadsheet(const QString &path);
+
+// A .csv file read whole into rows, as readSpreadsheet reads it.
+WorkbookRead readCsvSheet(const QString &path);
 
 } // namespace yz

@@ -77,7 +77,7 @@ Program::Program(Services s)
     editing = std::make_unique<EditActions>(editControls(window), commands,
                                             EditServices{*services.dialogs, *services.clipboard, 外部数据库1,
                                                          lists, results, *browser, dropAlwaysOnTop, bankFile,
-                                                         password, &window});
+                                                         password, &window, backUp});
     locks = std::make_unique<EditLocks>(lockControls(window), commands, *services.dialogs, settings);
     colours = std::make_unique<ColourScheme>(colourControls(window), commands, *services.dialogs, settings);
     fontSizes = std::make_unique<FontSizeActions>(fontControls(window), commands, *services.dialogs, settings);

@@ -47,6 +47,7 @@ enum class Command {
     SpeakAnswerTranslation, // 阅读出来
     ShowAnswerTranslation,  // 文本显示
     AllReadings,            // 多音字拼音
+    FindDuplicates,         // 查找重复题目
     // 风格
     Colour,          // argument: target * ColourCount + colour index
     RestoreColours,  // 恢复默认颜色

@@ -78,6 +78,7 @@ constexpr std::array Rows{
     R{R::Item, u"工具/翻译答案", u"文本显示", C::ShowAnswerTranslation},
     R{R::Separator, u"工具"},
     R{R::Item, u"工具", u"多音字拼音", C::AllReadings, u"", Checked},
+    R{R::Item, u"工具", u"查找重复题目", C::FindDuplicates},
 
     R{R::SubMenu, u"", u"风格"},
     R{R::SubMenu, u"风格", u"背景颜色"},

@@ -8,6 +8,7 @@
 #include "core/store/result_scan.h"
 #include "core/store/result_lists.h"
 #include "gui/commands/commands.h"
+#include "gui/editing/duplicate_window.h"
 #include "gui/editing/entry_window.h"
 #include "gui/editing/new_question.h"
 #include "gui/editing/picture_dialog.h"
@@ -53,6 +54,7 @@ void EditActions::connectControls(Commands &commands)
     commands.on(Command::ClearRecord, [this] { clear(); });
     commands.on(Command::AttachPicture, [this] { attachPicture(); });
     commands.on(Command::EntryWindow, [this] { openEntryWindow(); });
+    commands.on(Command::FindDuplicates, [this] { findDuplicates(); });
 
     const EditControls &w = m_controls;
     // The left click on 标签1 presses the add button, so it acts exactly as the button does.
@@ -217,6 +219,27 @@ std::unique_ptr<EntryWindow> EditActions::makeEntryWindow()
         m_services.bankPassword, m_services.dropAlwaysOnTop, [this](bool stored) { listAfterEntry(stored); }};
     const EntryWindow::MirroredBoxes main{m_controls.编辑框_题目, m_controls.编辑框_答案, m_controls.图片框1};
     return std::make_unique<EntryWindow>(std::move(services), main, m_services.window);
+}
+
+std::unique_ptr<DuplicateWindow> EditActions::makeDuplicateWindow()
+{
+    DuplicateWindow::Services services{m_services.dialogs, m_services.bank, m_services.results.scan(),
+                                       m_services.backUp, [this] {
+                                           // As after a delete: the whole bank listed again.
+                                           relist();
+                                           m_controls.图片框1->setPictureBytes({});
+                                           m_services.results.updateCountLabel();
+                                       }};
+    auto window = std::make_unique<DuplicateWindow>(std::move(services), m_services.window);
+    window->refresh();
+    return window;
+}
+
+void EditActions::findDuplicates()
+{
+    m_services.dropAlwaysOnTop();
+    makeDuplicateWindow()->exec();
+    m_controls.编辑框_查询->setFocus();
 }
 
 void EditActions::listAfterEntry(bool stored)

@@ -14,6 +14,7 @@ namespace yz {
 class BankMirror;
 
 class ClickableLabel;
+class DuplicateWindow;
 class Clipboard;
 class Commands;
 class Dialogs;
@@ -50,6 +51,8 @@ struct EditServices {
     QString bankFile;
     std::function<QString()> bankPassword;
     QWidget *window = nullptr; // parent of the entry window
+    // A copy of the bank before records are deleted in bulk, or the user's Yes without one.
+    std::function<bool(const QString &operation)> backUp;
 };
 
 // The main window as the editor of the bank: add, modify, delete, copy, clear and attach a
@@ -73,6 +76,9 @@ public:
     void openEntryWindow();
     // The entry window as "录单题库" opens it, not yet shown.
     std::unique_ptr<EntryWindow> makeEntryWindow();
+    // "查找重复题目": the window of duplicate questions, filled, not yet shown.
+    std::unique_ptr<DuplicateWindow> makeDuplicateWindow();
+    void findDuplicates();
 
     // How long "复制" reads "成功" after a copy.
     static constexpr int CopiedCaptionMs = 1000;

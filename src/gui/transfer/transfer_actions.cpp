@@ -35,7 +35,14 @@ QString skippedText(const QuestionImport::Counts &counts)
         reasons.append(QStringLiteral("[ID]为空或不是1到%1之间整数的 %2 条")
                            .arg(QuestionImport::LargestId)
                            .arg(counts.badId));
+    if (counts.noQuestion > 0)
+        reasons.append(QStringLiteral("[题目]为空的 %1 条").arg(counts.noQuestion));
     return reasons.join(QStringLiteral("，"));
+}
+
+QString newIdsNote()
+{
+    return QStringLiteral("\r\n\r\n文件的第一行没有[ID]列，导入的题目已由题库自动编排新的[ID]。");
 }
 
 } // namespace
@@ -106,14 +113,15 @@ void TransferActions::importWorkbook()
     m_staging.clear();
 
     FileDialogRequest request;
-    request.filter = QStringLiteral("excel文件(*.xls)");
+    request.filter = workbookFilter();
     request.directory = m_services.desktopDir;
     const QString workbook = dialogs.openFileName(request);
+    m_newIds = false;
     if (workbook.isEmpty()) {
         saveStaged(QString());
         return;
     }
-    WorkbookRead read = readWorkbook(workbook);
+    WorkbookRead read = readSpreadsheet(workbook);
     if (read.status != WorkbookRead::Read) {
         dialogs.inform(failureTitle(),
                        QStringLiteral("excel数据库打开失败\r\n\r\n") + QDir::toNativeSeparators(workbook) +
@@ -122,6 +130,7 @@ void TransferActions::importWorkbook()
         return;
     }
     m_staging.setRows(std::move(read.rows));
+    m_newIds = !read.hasIdColumn;
     saveStaged(QFileInfo(workbook).absolutePath());
 }
 
@@ -136,7 +145,7 @@ void TransferActions::saveStaged(const QString &pictureFolder)
     if (!m_staging.rows().isEmpty() && m_services.backUp && !m_services.backUp(QStringLiteral("导入数据")))
         return;
 
-    const ImportOutcome outcome = storeImportRows(m_services.bank, m_staging.rows(), pictureFolder);
+    const ImportOutcome outcome = storeImportRows(m_services.bank, m_staging.rows(), pictureFolder, m_newIds);
     if (!outcome.ok) {
         // Nothing of the batch was kept; the staged rows stay for another try.
         dialogs.inform(failureTitle(),
@@ -151,15 +160,20 @@ void TransferActions::saveStaged(const QString &pictureFolder)
         QString text = QStringLiteral("恭喜您，数据导入成功！[ID]重复的已自动排除。\r\n\r\n本次导入 %1 条").arg(counts.stored);
         if (!skipped.isEmpty())
             text += QStringLiteral("，排除%1").arg(skipped);
-        dialogs.inform(QStringLiteral("导入："), text + QStringLiteral("。"));
+        text += QStringLiteral("。");
+        if (m_newIds)
+            text += newIdsNote();
+        dialogs.inform(QStringLiteral("导入："), text);
     } else {
         dialogs.inform(QStringLiteral("导入："),
-                       skipped.isEmpty() ? QStringLiteral("没有导入任何数据：没有可导入的题目。")
-                                         : QStringLiteral("没有导入任何数据：排除%1。").arg(skipped),
+                       (skipped.isEmpty() ? QStringLiteral("没有导入任何数据：没有可导入的题目。")
+                                          : QStringLiteral("没有导入任何数据：排除%1。").arg(skipped)) +
+                           (m_newIds ? newIdsNote() : QString()),
                        MessageIcon::Exclamation);
     }
     m_services.results.reloadAll();
     m_staging.clear();
+    m_newIds = false;
 }
 
 void TransferActions::importTextFile()

@@ -61,6 +61,11 @@ public:
 
     // The template's name, in the program folder and on the desktop.
     static QString templateName() { return QStringLiteral("题库导入模块.xls"); }
+    // What the open dialog of "再导入数据" offers: the designed Excel 97-2003 filter first.
+    static QString workbookFilter()
+    {
+        return QStringLiteral("excel文件(*.xls);;Excel 2007工作簿(*.xlsx);;CSV逗号分隔文件(*.csv)");
+    }
     // The text import's file in the program folder.
     static QString importFileName() { return QStringLiteral("导入.txt"); }
 
@@ -69,6 +74,8 @@ private:
 
     TransferServices m_services;
     StagingList m_staging;
+    // The staged rows came from a file without an "ID" column and get new IDs when saved.
+    bool m_newIds = false;
 };
 
 } // namespace yz
