@@ -69,7 +69,7 @@ class TestPinyinSearch : public QObject {
     Q_OBJECT
 
 private slots:
-    void menuItemAtTheEndOfTools()
+    void menuItemAfterTheTranslationMenu()
     {
         SearchFixture f;
         QVERIFY(f.makeBank({}));
@@ -81,10 +81,11 @@ private slots:
         QVERIFY(item->shortcut().isEmpty());
         QMenu *tools = p.window.menuItem(QStringLiteral("工具"))->menu();
         const QList<QAction *> actions = tools->actions();
-        QCOMPARE(actions.last(), item);
-        QVERIFY(actions.at(actions.size() - 2)->isSeparator());
-        // The item before the separator is still the translation sub-menu.
-        QCOMPARE(actions.at(actions.size() - 3)->text(), QStringLiteral("翻译答案"));
+        // First after the separator that ends the designed items, the translation sub-menu.
+        const qsizetype at = actions.indexOf(item);
+        QVERIFY(at >= 2);
+        QVERIFY(actions.at(at - 1)->isSeparator());
+        QCOMPARE(actions.at(at - 2)->text(), QStringLiteral("翻译答案"));
     }
 
     void switchListsAndIsStored()

@@ -203,6 +203,10 @@ void TestSearchEngine::listsHoldWhatTheBankFinds()
     QVERIFY(f.copyBank(m_bank));
     Program &p = f.start();
     p.search->setKeywordLength(0);
+    // The bank's own LIKE is the designed search; the search by every reading finds more and
+    // is compared with its own reference in the mirror's tests.
+    p.window.menuItem(QStringLiteral("工具/多音字拼音"))->trigger();
+    QCOMPARE(p.search->pinyinMatch(), PinyinMatch::StoredInitials);
     chooseMode(p, mode);
     SearchFixture::settle();
     QCOMPARE(p.search->mode(), mode);
