@@ -7,7 +7,8 @@
 // copies of every 49th one written another way (full-width letters and digits, spaces,
 // other punctuation), so the search has groups to find. Prints the full load into the
 // in-memory copy, the search on that copy (median and slowest of R runs, as the window does
-// when nothing changed the bank) and the search that reads the bank itself first.
+// when nothing changed the bank), the search that reads the bank itself first, and the window
+// as the menu opens it: search, its tree filled, shown and painted once.
 
 #include "bank_generator.h"
 
@@ -17,11 +18,13 @@
 #include "core/store/result_lists.h"
 #include "core/store/result_scan.h"
 #include "core/store/statement_channel.h"
+#include "gui/editing/duplicate_window.h"
+#include "support/fakes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -77,7 +80,7 @@ bool makeBank(const QString &file, const QString &password, int size)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QString root = u"/tmp/yz-bench-duplicates"_qs;
     int size = 1000000;
     int reps = 5;
@@ -142,6 +145,25 @@ int main(int argc, char **argv)
     const qsizetype fromBank = findDuplicateQuestions(source).size();
     const double bankPathMs = msSince(timer);
 
+    // The window on the fresh in-memory copy; it only reads here (nothing is ticked).
+    test::ScriptedDialogs dialogs;
+    std::vector<double> windowTimes;
+    for (int rep = 0; rep < std::max(1, reps / 2); ++rep) {
+        timer.restart();
+        DuplicateWindow window(DuplicateWindow::Services{dialogs, bank, scan, [](const QString &) { return false; },
+                                                         [] {}});
+        if (!window.refresh()) {
+            std::printf("the window could not read the bank\n");
+            return 1;
+        }
+        window.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        window.repaint();
+        windowTimes.push_back(msSince(timer));
+    }
+    std::sort(windowTimes.begin(), windowTimes.end());
+
     std::printf("records                          %lld\n", static_cast<long long>(scan.mirror().presentRows().size()));
     std::printf("groups found                     %lld (%lld records)\n", static_cast<long long>(groups),
                 static_cast<long long>(records));
@@ -150,5 +172,7 @@ int main(int argc, char **argv)
                 times[times.size() / 2], times.back(), reps);
     std::printf("read the bank, then find         %.0f ms (read %.0f ms; %lld groups)\n", bankPathMs, readMs,
                 static_cast<long long>(fromBank));
+    std::printf("the window: search, fill, show   median %.0f ms, slowest %.0f ms (%zu runs)\n",
+                windowTimes[windowTimes.size() / 2], windowTimes.back(), windowTimes.size());
     return 0;
 }

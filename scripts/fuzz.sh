@@ -48,7 +48,7 @@ nice -n 19 cmake --build "$build" -j "$(nproc)" --target "${chosen[@]}"
 
 # Leaks are reported too: a target's own input must free what it takes. The stack of a
 # finding is symbolised; a sanitizer report ends the run at once.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:suppressions=$top/fuzz/asan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/fuzz/lsan.supp:print_suppressions=0}
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
