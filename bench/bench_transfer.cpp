@@ -201,7 +201,7 @@ int main(int argc, char **argv)
     {
         QElapsedTimer timer;
         timer.start();
-        WorkbookRead read = readWorkbook(workbook);
+        WorkbookRead read = readSpreadsheet(workbook);
         const double readSeconds = secondsOf(timer);
         if (read.status != WorkbookRead::Read)
             qFatal("workbook not read: %s", qPrintable(read.cause));
@@ -212,7 +212,7 @@ int main(int argc, char **argv)
         const double storeSeconds = secondsOf(timer);
         if (!outcome.ok || outcome.counts.stored != xlsRows)
             qFatal("workbook rows not stored: %s", qPrintable(outcome.error));
-        report("workbook: read (.xls, FreeXL)", xlsRows, readSeconds);
+        report("workbook: read (.xls, FreeXL, reader process)", xlsRows, readSeconds);
         report("workbook: store in one transaction", xlsRows, storeSeconds);
         report("workbook: read + store", xlsRows, readSeconds + storeSeconds);
         report("sqlcipher shell .import of the same rows (CSV)", xlsRows,

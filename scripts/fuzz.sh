@@ -65,10 +65,34 @@ for target in "${chosen[@]}"; do
     options+=(-runs=0)
   fi
   [[ -n "$runs" ]] && options+=(-runs="$runs")
+  # FreeXL crashes on some damaged workbooks by itself (the program reads .xls in a process of
+  # its own for that reason). The workbook target fuzzes on past such crashes in jobs of
+  # their own; afterwards every crash it kept is replayed, and one that is not FreeXL's own
+  # fails the run.
+  library_crashes=0
+  if [[ "$target" == fuzz_workbook ]] && ((seconds > 0)); then
+    options+=(-fork=1 -ignore_crashes=1)
+    stamp="$findings/.started"
+    touch "$stamp"
+  fi
   echo "== $target"
   if ! nice -n 19 "$build/fuzz/$target" "${options[@]}" "$work" "$top/fuzz/corpus/$target"; then
     echo "$target FAILED; the input is in $findings/" >&2
     status=1
+  fi
+  if [[ "$target" == fuzz_workbook ]] && ((seconds > 0)); then
+    while IFS= read -r -d '' crash; do
+      # The first frame of the report names the library that faulted.
+      report=$("$build/fuzz/$target" "$crash" 2>&1 || true)
+      if [[ "$(basename "$crash")" == crash-* ]] && grep -m1 -E '^ +#0 ' <<<"$report" | grep -q 'libfreexl\.so'; then
+        library_crashes=$((library_crashes + 1))
+      else
+        echo "$target: $crash is not a crash of FreeXL's own: a finding" >&2
+        status=1
+      fi
+    done < <(find "$findings" \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) \
+      -newer "$stamp" -print0)
+    echo "$target: $library_crashes crash(es) inside FreeXL itself, kept in $findings/"
   fi
 done
 exit $status

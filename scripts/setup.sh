@@ -49,8 +49,9 @@ jobs=$(nproc)
 # fails the test that made it (the options are set per test, tests/CMakeLists.txt). Left out:
 # build_keeps_bank, which builds and checks a plain tree of its own and so runs no sanitized
 # code. Then every fuzz target over its seed inputs and a few seconds of fuzzing each. The
-# workbook target only replays its seeds: FreeXL 1.0.6 itself over-reads a stack buffer on
-# some mutated workbooks within seconds of fuzzing, which is no fault of ours to fail on.
+# workbook target only replays its seeds: FreeXL 1.0.6 itself crashes on some mutated
+# workbooks within seconds, and sorting those crashes from ours (scripts/fuzz.sh does it)
+# wants a longer run than a few seconds.
 sanitized_run() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_SANITIZE=ON -DYZ_WERROR=ON \
     -DYZ_BUILD_BENCH=OFF

@@ -1,4 +1,5 @@
 #include "core/platform/gbk.h"
+#include "core/transfer/workbook_process.h"
 #include "core/transfer/workbook_reader.h"
 #include "core/transfer/xlsx_reader.h"
 
@@ -378,6 +379,71 @@ private slots:
     {
         const WorkbookRead read = readSpreadsheet(workbook("no_answer_column", ".xls"));
         QCOMPARE(read.status, WorkbookRead::MissingColumns);
+    }
+
+    // .xls files are read in the reader process; what comes back is what reading them here
+    // gives.
+    void xlsReadApartAsHere_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("questions") << u"import_questions"_qs;
+        QTest::newRow("reordered columns") << u"reordered"_qs;
+        QTest::newRow("a column missing") << u"no_answer_column"_qs;
+        QTest::newRow("no sheet1") << u"no_sheet1"_qs;
+        QTest::newRow("a cell too long") << u"long_cell"_qs;
+    }
+    void xlsReadApartAsHere()
+    {
+        QFETCH(QString, name);
+        const QString path = workbook(name.toUtf8().constData(), ".xls");
+        const WorkbookRead here = readWorkbook(path);
+        const WorkbookRead apart = readSpreadsheet(path);
+        QCOMPARE(apart.status, here.status);
+        QCOMPARE(apart.cause, here.cause);
+        QCOMPARE(apart.missingColumns, here.missingColumns);
+        QCOMPARE(apart.hasIdColumn, here.hasIdColumn);
+        QCOMPARE(joined(apart.rows), joined(here.rows));
+    }
+
+    // A workbook that crashes FreeXL (found by fuzzing) costs the reader process, and the user
+    // gets a message.
+    void xlsThatCrashesTheLibrary()
+    {
+        const WorkbookRead read = readSpreadsheet(QStringLiteral(YZ_TEST_DAMAGED "/freexl_crash.xls"));
+        QCOMPARE(read.status, WorkbookRead::CannotOpen);
+        QCOMPARE(read.cause, u"文件已损坏"_qs);
+    }
+
+    void readerThatCannotStart()
+    {
+        const WorkbookRead read =
+            readWorkbookApart(workbook("import_questions", ".xls"), QDir::temp().filePath(u"no-such-reader"_qs));
+        QCOMPARE(read.status, WorkbookRead::CannotOpen);
+        QVERIFY2(read.cause.startsWith(u"无法启动读取程序"_qs), qPrintable(read.cause));
+    }
+
+    // A reply cut short or with bytes after it is no reply.
+    void damagedReply_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::newRow("cut in the rows") << 7 << QByteArray();
+        QTest::newRow("cut in the header") << -1 << QByteArray();
+        QTest::newRow("bytes after it") << 0 << QByteArray("x");
+    }
+    void damagedReply()
+    {
+        QFETCH(int, cut);
+        QFETCH(QByteArray, tail);
+        WorkbookRead read;
+        read.status = WorkbookRead::Read;
+        read.rows = {{u"1"_qs, u"题"_qs, u"答"_qs, {}, u"t"_qs}, {u"2"_qs, u"题二"_qs, u"答二"_qs, {}, {}}};
+        const QByteArray whole = encodeWorkbookRead(read);
+        WorkbookRead back;
+        QVERIFY(decodeWorkbookRead(whole, &back));
+        QCOMPARE(joined(back.rows), joined(read.rows));
+        const QByteArray damaged = (cut < 0 ? whole.left(10) : whole.left(whole.size() - cut)) + tail;
+        QVERIFY(!decodeWorkbookRead(damaged, &back));
     }
 };
 

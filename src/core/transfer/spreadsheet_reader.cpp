@@ -1,4 +1,5 @@
 #include "core/transfer/import_text.h"
+#include "core/transfer/workbook_process.h"
 #include "core/transfer/workbook_reader.h"
 #include "core/transfer/xlsx_reader.h"
 
@@ -47,7 +48,7 @@ WorkbookRead readSpreadsheet(const QString &path)
     const bool zip = file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayView("PK\x03\x04", 4);
     if (zip || suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
         return readXlsx(path);
-    return readWorkbook(path);
+    return readWorkbookApart(path, workbookReaderProgram());
 }
 
 } // namespace yz
