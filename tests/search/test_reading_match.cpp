@@ -274,10 +274,17 @@ private slots:
         QCOMPARE(listOf(mirror.match(SearchMode::Question, text, PinyinMatch::AllReadings)), questionHits);
     }
 
+    void typingNarrowsToTheSameRows_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("few earlier hits") << QStringLiteral("chongqingxia");
+        // Every row matches the first keys: the earlier hits are narrowed all the same.
+        QTest::newRow("every row at first") << QStringLiteral("meiyoushenme1");
+    }
     void typingNarrowsToTheSameRows()
     {
-        // Long enough that both halves of a split search hold rows, and the earlier hits are
-        // few enough to be tried alone.
+        QFETCH(QString, query);
+        // Long enough that both halves of a split search hold rows.
         MirrorColumns columns;
         const QStringList texts{QStringLiteral("今天重庆下雨"), QStringLiteral("中国银行"), QStringLiteral("长城很长"),
                                 QStringLiteral("西安"), QStringLiteral("没有什么")};
@@ -291,7 +298,6 @@ private slots:
         BankMirror typed;
         typed.load(columns, ChangeStamp{3, 1, 7}, 50000);
         BankMirror fresh;
-        const QString query = QStringLiteral("chongqingxia");
         for (qsizetype n = 1; n <= query.size(); ++n) {
             fresh.load(columns, ChangeStamp{3, 1, 7}, 50000);
             const QString text = query.left(n);

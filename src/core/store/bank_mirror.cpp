@@ -329,6 +329,7 @@ SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint3
 {
     const qsizetype count = within ? static_cast<qsizetype>(within->size()) : questions.rowCount();
     const quint32 required = query.requiredInitials();
+    const bool decided = query.decidedByInitials();
     return splitOverTwo(count, [&](qsizetype from, qsizetype to, int *out) {
         auto rowAt = [&](qsizetype i) { return within ? (*within)[static_cast<size_t>(i)] : static_cast<int>(i); };
         if (from >= to)
@@ -344,7 +345,7 @@ SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint3
             // A row lacking a letter every match begins a character with cannot match.
             if ((initials[static_cast<size_t>(row)] & required) != required || questions.isNull(row))
                 continue;
-            if (query.matches(questions.view(row)))
+            if (decided || query.matches(questions.view(row)))
                 *out++ = row;
         }
         return out;
@@ -567,9 +568,11 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
     // runs of rows is faster.
     const QString folded = foldedAscii(inner);
     const QString lastFolded = foldedAscii(m_last.text);
+    // By readings each row costs far more than the walk through the earlier hits, so they
+    // are narrowed at any count.
     const bool narrows = m_last.valid && m_last.mode == mode && m_last.pinyin == pinyin &&
                          m_last.generation == m_generation &&
-                         static_cast<qsizetype>(m_last.hits->size()) * 8 < column->rowCount() &&
+                         (readings || static_cast<qsizetype>(m_last.hits->size()) * 8 < column->rowCount()) &&
                          !hasWildcard(inner) && !hasWildcard(m_last.text) &&
                          (readings ? folded.startsWith(lastFolded) : folded.contains(lastFolded));
     const std::vector<int> *within = narrows ? m_last.hits.get() : nullptr;

@@ -39,6 +39,9 @@ public:
     quint32 requiredInitials() const { return m_required; }
 
     bool matches(QStringView text) const;
+    // True when readingInitials() alone decides a match: a query of one letter matches
+    // exactly the texts with a character that can begin with it.
+    bool decidedByInitials() const { return m_usable && m_size == 1 && m_query[0] >= U'a' && m_query[0] <= U'z'; }
 
     // Where the first match lies in `text` (UTF-16 units): the leftmost start, and the
     // shortest run of characters from there. start is -1 when there is none.
