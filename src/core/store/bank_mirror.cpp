@@ -254,6 +254,27 @@ void matchLiteralRuns(const TextColumn &column, const LikePattern &like, qsizety
     }
 }
 
+// Runs `part(from, to, out)` over [0, count), on two threads for large counts, each half
+// writing its hits in place; answers the hits in order.
+template<typename Part>
+SharedRows splitOverTwo(qsizetype count, Part part)
+{
+    std::vector<int> hits = takeRowBuffer(count);
+    int *const all = hits.data();
+    if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
+        hits.resize(static_cast<size_t>(part(0, count, all) - all));
+        return shareRowBuffer(std::move(hits));
+    }
+    const qsizetype middle = count / 2;
+    int *secondEnd = nullptr;
+    std::thread helper([&] { secondEnd = part(middle, count, all + middle); });
+    int *const firstEnd = part(0, middle, all);
+    helper.join();
+    int *const end = std::copy(all + middle, secondEnd, firstEnd);
+    hits.resize(static_cast<size_t>(end - all));
+    return shareRowBuffer(std::move(hits));
+}
+
 } // namespace
 
 SharedRows matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within)
@@ -279,46 +300,11 @@ SharedRows matchColumn(const TextColumn &column, QStringView text, const std::ve
         }
         return out;
     };
-    // Room for every row: the hits of each half are written in place.
-    std::vector<int> hits = takeRowBuffer(count);
-    int *const all = hits.data();
-    if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
-        hits.resize(static_cast<size_t>(part(0, count, all) - all));
-        return shareRowBuffer(std::move(hits));
-    }
-    // Two halves side by side; the column is only read, and the first half's hits come first.
-    const qsizetype middle = count / 2;
-    int *secondEnd = nullptr;
-    std::thread helper([&] { secondEnd = part(middle, count, all + middle); });
-    int *const firstEnd = part(0, middle, all);
-    helper.join();
-    int *const end = std::copy(all + middle, secondEnd, firstEnd);
-    hits.resize(static_cast<size_t>(end - all));
-    return shareRowBuffer(std::move(hits));
+    // The column is only read, so its halves can be searched side by side.
+    return splitOverTwo(count, part);
 }
 
 namespace {
-
-// Runs `part(from, to, out)` over [0, count), on two threads for large counts, each half
-// writing its hits in place; answers the hits in order.
-template<typename Part>
-SharedRows splitOverTwo(qsizetype count, Part part)
-{
-    std::vector<int> hits = takeRowBuffer(count);
-    int *const all = hits.data();
-    if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
-        hits.resize(static_cast<size_t>(part(0, count, all) - all));
-        return shareRowBuffer(std::move(hits));
-    }
-    const qsizetype middle = count / 2;
-    int *secondEnd = nullptr;
-    std::thread helper([&] { secondEnd = part(middle, count, all + middle); });
-    int *const firstEnd = part(0, middle, all);
-    helper.join();
-    int *const end = std::copy(all + middle, secondEnd, firstEnd);
-    hits.resize(static_cast<size_t>(end - all));
-    return shareRowBuffer(std::move(hits));
-}
 
 // The rows of `designed` (the stored initials' hits) joined with those whose question matches
 // `query` by its readings, in the bank's order; only rows of `within` when it is given, which
