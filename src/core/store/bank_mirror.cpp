@@ -384,6 +384,7 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
     m_columns = std::move(columns);
     m_gone.assign(static_cast<size_t>(rows), 0);
     m_readingInitials = readingInitialsOf(*m_columns.questions);
+    m_similar.build(*m_columns.questions);
     m_stamp = stamp;
     m_likePatternLimit = likePatternLimit;
     m_loaded = true;
@@ -395,6 +396,7 @@ void BankMirror::invalidate()
     m_columns = MirrorColumns();
     m_gone.clear();
     m_readingInitials = {};
+    m_similar.clear();
     m_stamp = ChangeStamp();
     m_loaded = false;
     m_last = LastSearch();
@@ -487,6 +489,7 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
     }
     m_gone.push_back(0);
     m_readingInitials.push_back(readingInitials(m_columns.questions->view(rowCount() - 1)));
+    m_similar.setRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
     m_stamp = after;
     changed();
     return true;
@@ -508,6 +511,7 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
     }
     m_readingInitials[static_cast<size_t>(row)] =
         m_columns.questions->isNull(row) ? 0 : readingInitials(m_columns.questions->view(row));
+    m_similar.setRow(row, m_columns.questions->view(row));
     m_stamp = after;
     changed();
     return true;
@@ -525,6 +529,7 @@ bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const Chang
     // The row stays for the lists that still name it; as NULL it matches nothing.
     m_gone[static_cast<size_t>(row)] = 1;
     m_readingInitials[static_cast<size_t>(row)] = 0;
+    m_similar.removeRow(row);
     m_columns.questions->replace(row, {}, true);
     m_columns.answers->replace(row, {}, true);
     m_columns.initials->replace(row, {}, true);
@@ -596,6 +601,13 @@ std::vector<int> BankMirror::presentRows() const
             rows.push_back(static_cast<int>(row));
     }
     return rows;
+}
+
+std::vector<SimilarHit> BankMirror::similar(QStringView text, int limit) const
+{
+    if (!m_loaded)
+        return {};
+    return m_similar.rank(text, limit);
 }
 
 } // namespace yz

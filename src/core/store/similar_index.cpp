@@ -1,0 +1,398 @@
+#include "core/store/similar_index.h"
+
+#include "core/store/duplicate_questions.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <thread>
+
+namespace yz {
+
+namespace {
+
+bool isNumberDigit(char16_t c, bool chineseToo)
+{
+    if ((c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９'))
+        return true;
+    return chineseToo && std::u16string_view(u"一二三四五六七八九十百零〇").find(c) != std::u16string_view::npos;
+}
+
+bool isOpening(char16_t c)
+{
+    return c == u'(' || c == u'（' || c == u'[' || c == u'【';
+}
+
+bool isClosing(char16_t c)
+{
+    return c == u')' || c == u'）' || c == u']' || c == u'】';
+}
+
+bool isNumberEnd(char16_t c)
+{
+    return c == u'.' || c == u'．' || c == u'、' || c == u':' || c == u'：' || c == u'，' || c == u',';
+}
+
+// The text after a leading question number, or the text itself when it has none. A number
+// counts only with what marks it as one (a bracket around it, a stop or comma after it, or
+// 第…题), so "100 以内" or "2022年" keep theirs.
+QStringView afterQuestionNumber(QStringView text)
+{
+    qsizetype i = 0;
+    auto skipSpaces = [&] {
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+    };
+    skipSpaces();
+    const bool ordinal = i < text.size() && text[i] == u'第';
+    if (ordinal)
+        ++i;
+    const bool bracketed = !ordinal && i < text.size() && isOpening(text[i].unicode());
+    if (bracketed)
+        ++i;
+    skipSpaces();
+    const qsizetype digits = i;
+    while (i < text.size() && isNumberDigit(text[i].unicode(), true))
+        ++i;
+    if (i == digits)
+        return text;
+    skipSpaces();
+    if (i >= text.size())
+        return text;
+    const char16_t c = text[i].unicode();
+    if (ordinal ? c == u'题' : bracketed ? isClosing(c) : (isNumberEnd(c) || isClosing(c)))
+        ++i;
+    else
+        return text;
+    // "第3题." and "(3)." carry a stop as well.
+    if (i < text.size() && (ordinal || bracketed) && isNumberEnd(text[i].unicode()))
+        ++i;
+    return text.sliced(i);
+}
+
+void pairsOf(QStringView form, std::vector<quint32> &out)
+{
+    out.clear();
+    for (qsizetype i = 0; i + 1 < form.size(); ++i)
+        out.push_back(quint32(form[i].unicode()) << 16 | form[i + 1].unicode());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+// Pair -> count or place, open addressing. 0 is never a pair: the form drops U+0000.
+class PairTable {
+public:
+    explicit PairTable(size_t expected)
+    {
+        size_t capacity = 1024;
+        while (capacity < expected * 2)
+            capacity *= 2;
+        resize(capacity);
+    }
+    quint32 &operator[](quint32 pair)
+    {
+        size_t slot = slotOf(pair);
+        while (m_keys[slot] != 0 && m_keys[slot] != pair)
+            slot = (slot + 1) & m_mask;
+        if (m_keys[slot] == 0) {
+            if ((m_used + 1) * 2 > m_keys.size()) {
+                grow();
+                return (*this)[pair];
+            }
+            m_keys[slot] = pair;
+            ++m_used;
+        }
+        return m_values[slot];
+    }
+    template<typename F>
+    void forEach(F f) const
+    {
+        for (size_t slot = 0; slot < m_keys.size(); ++slot) {
+            if (m_keys[slot] != 0)
+                f(m_keys[slot], m_values[slot]);
+        }
+    }
+    size_t size() const { return m_used; }
+
+private:
+    size_t slotOf(quint32 pair) const { return (quint64(pair) * 0x9E3779B97F4A7C15ull) >> m_shift; }
+    void resize(size_t capacity)
+    {
+        m_keys.assign(capacity, 0);
+        m_values.assign(capacity, 0);
+        m_mask = capacity - 1;
+        m_shift = 64 - std::countr_zero(capacity);
+        m_used = 0;
+    }
+    void grow()
+    {
+        std::vector<quint32> keys = std::move(m_keys);
+        std::vector<quint32> values = std::move(m_values);
+        resize(keys.size() * 2);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] != 0)
+                (*this)[keys[i]] = values[i];
+        }
+    }
+
+    std::vector<quint32> m_keys;
+    std::vector<quint32> m_values;
+    size_t m_mask = 0;
+    int m_shift = 0;
+    size_t m_used = 0;
+};
+
+quint16 cappedCount(size_t pairs)
+{
+    return quint16(std::min<size_t>(pairs, 0xFFFF));
+}
+
+// Below this many rows a second thread costs more than it saves.
+constexpr qsizetype SplitRows = 20000;
+// A lookup reads at most this much of its text: a copied page says no more about which
+// question is meant than its beginning, and the pair counters stay within 16 bits.
+constexpr qsizetype LookupUnits = 8000;
+
+} // namespace
+
+QString similarityForm(QStringView text)
+{
+    return normalizedQuestion(afterQuestionNumber(text));
+}
+
+std::vector<quint32> similarityBigrams(QStringView text)
+{
+    std::vector<quint32> pairs;
+    pairsOf(similarityForm(text), pairs);
+    return pairs;
+}
+
+void SimilarIndex::clear()
+{
+    m_pairs = {};
+    m_starts = {};
+    m_rows = {};
+    m_changed = {};
+    m_pairCounts = {};
+    m_editedRows.clear();
+    m_editedPairs.clear();
+}
+
+void SimilarIndex::build(const TextColumn &questions)
+{
+    clear();
+    const qsizetype count = questions.rowCount();
+    m_changed.assign(static_cast<size_t>(count), 0);
+    m_pairCounts.assign(static_cast<size_t>(count), 0);
+    // Each half lists its rows' pairs one row after another, with each row's count beside.
+    struct Half {
+        std::vector<quint32> pairs;
+        std::vector<quint32> counts;
+    } halves[2];
+    auto collect = [&](Half &half, qsizetype from, qsizetype to) {
+        half.counts.reserve(static_cast<size_t>(to - from));
+        std::vector<quint32> row;
+        for (qsizetype r = from; r < to; ++r) {
+            if (questions.isNull(r))
+                row.clear();
+            else
+                pairsOf(similarityForm(questions.view(r)), row);
+            half.pairs.insert(half.pairs.end(), row.begin(), row.end());
+            half.counts.push_back(quint32(row.size()));
+            m_pairCounts[static_cast<size_t>(r)] = cappedCount(row.size());
+        }
+    };
+    const bool split = count >= SplitRows && std::thread::hardware_concurrency() >= 2;
+    const qsizetype middle = split ? count / 2 : count;
+    if (split) {
+        std::thread helper([&] { collect(halves[1], middle, count); });
+        collect(halves[0], 0, middle);
+        helper.join();
+    } else {
+        collect(halves[0], 0, count);
+    }
+
+    // How many rows each pair has, then where its rows begin.
+    const size_t entries = halves[0].pairs.size() + halves[1].pairs.size();
+    PairTable table(std::max<size_t>(entries / 16, 1024));
+    for (const Half &half : halves) {
+        for (const quint32 pair : half.pairs)
+            ++table[pair];
+    }
+    m_pairs.reserve(table.size());
+    table.forEach([&](quint32 pair, quint32) { m_pairs.push_back(pair); });
+    std::sort(m_pairs.begin(), m_pairs.end());
+    m_starts.resize(m_pairs.size() + 1);
+    quint32 place = 0;
+    for (size_t i = 0; i < m_pairs.size(); ++i) {
+        quint32 &slot = table[m_pairs[i]];
+        m_starts[i] = place;
+        place += slot;
+        slot = m_starts[i];
+    }
+    m_starts.back() = place;
+    // Rows go in in their order, so every pair's rows end up ascending.
+    m_rows.resize(entries);
+    int row = 0;
+    for (const Half &half : halves) {
+        size_t at = 0;
+        for (const quint32 rowPairs : half.counts) {
+            for (quint32 k = 0; k < rowPairs; ++k)
+                m_rows[table[half.pairs[at++]]++] = row;
+            ++row;
+        }
+    }
+}
+
+void SimilarIndex::setRow(qsizetype row, QStringView question)
+{
+    const size_t r = static_cast<size_t>(row);
+    if (row == rowCount()) {
+        m_changed.push_back(1);
+        m_pairCounts.push_back(0);
+    }
+    m_changed[r] = 1;
+    // The row's earlier pairs of the edit table go first.
+    if (auto earlier = m_editedPairs.find(int(row)); earlier != m_editedPairs.end()) {
+        for (const quint32 pair : earlier->second) {
+            auto rows = m_editedRows.find(pair);
+            auto at = std::lower_bound(rows->second.begin(), rows->second.end(), int(row));
+            rows->second.erase(at);
+            if (rows->second.empty())
+                m_editedRows.erase(rows);
+        }
+        m_editedPairs.erase(earlier);
+    }
+    std::vector<quint32> pairs;
+    pairsOf(similarityForm(question), pairs);
+    m_pairCounts[r] = cappedCount(pairs.size());
+    if (pairs.empty())
+        return;
+    for (const quint32 pair : pairs) {
+        std::vector<int> &rows = m_editedRows[pair];
+        rows.insert(std::lower_bound(rows.begin(), rows.end(), int(row)), int(row));
+    }
+    m_editedPairs.emplace(int(row), std::move(pairs));
+}
+
+SimilarIndex::Posting SimilarIndex::postingOf(quint32 pair) const
+{
+    Posting posting;
+    const auto at = std::lower_bound(m_pairs.begin(), m_pairs.end(), pair);
+    if (at != m_pairs.end() && *at == pair) {
+        const size_t i = size_t(at - m_pairs.begin());
+        posting.built = m_rows.data() + m_starts[i];
+        posting.builtEnd = m_rows.data() + m_starts[i + 1];
+    }
+    if (auto edited = m_editedRows.find(pair); edited != m_editedRows.end())
+        posting.edited = &edited->second;
+    return posting;
+}
+
+std::vector<SimilarHit> SimilarIndex::rank(QStringView text, int limit, size_t summedEntries) const
+{
+    std::vector<SimilarHit> hits;
+    const std::vector<quint32> pairs = similarityBigrams(text.first(std::min(text.size(), LookupUnits)));
+    if (pairs.empty() || limit <= 0 || rowCount() == 0)
+        return hits;
+    std::vector<Posting> postings;
+    postings.reserve(pairs.size());
+    for (const quint32 pair : pairs)
+        postings.push_back(postingOf(pair));
+    // Shortest lists first: they say most about which rows are meant, and when the lists are
+    // long in all, the longest are left to the check below.
+    std::sort(postings.begin(), postings.end(),
+              [](const Posting &a, const Posting &b) { return a.size() < b.size(); });
+    // At least up to the first list that names a row, or nothing would be found.
+    size_t summed = 0;
+    size_t total = 0;
+    for (size_t i = 0; i < postings.size(); ++i) {
+        const bool firstRows = total == 0;
+        total += postings[i].size();
+        if (firstRows || total <= summedEntries)
+            summed = i + 1;
+        else
+            break;
+    }
+
+    std::vector<quint16> shared(static_cast<size_t>(rowCount()), 0);
+    std::vector<int> touched;
+    auto count = [&](int row) {
+        if (shared[static_cast<size_t>(row)]++ == 0)
+            touched.push_back(row);
+    };
+    for (size_t i = 0; i < summed; ++i) {
+        const Posting &p = postings[i];
+        for (const int *row = p.built; row != p.builtEnd; ++row) {
+            if (!m_changed[static_cast<size_t>(*row)])
+                count(*row);
+        }
+        if (p.edited) {
+            for (const int row : *p.edited)
+                count(row);
+        }
+    }
+    // The rows found so far get the longest lists' pairs by looking each one up.
+    for (size_t i = summed; i < postings.size(); ++i) {
+        const Posting &p = postings[i];
+        for (const int row : touched) {
+            const bool has = m_changed[static_cast<size_t>(row)]
+                                 ? (p.edited && std::binary_search(p.edited->begin(), p.edited->end(), row))
+                                 : std::binary_search(p.built, p.builtEnd, row);
+            if (has)
+                ++shared[static_cast<size_t>(row)];
+        }
+    }
+
+    hits.reserve(touched.size());
+    const double queryPairs = double(pairs.size());
+    for (const int row : touched) {
+        const double rowPairs = std::max(1, pairCount(row));
+        hits.push_back({row, double(shared[static_cast<size_t>(row)]) / std::sqrt(queryPairs * rowPairs)});
+    }
+    const auto better = [](const SimilarHit &a, const SimilarHit &b) {
+        return a.score != b.score ? a.score > b.score : a.row < b.row;
+    };
+    const size_t kept = std::min(hits.size(), size_t(limit));
+    std::partial_sort(hits.begin(), hits.begin() + qsizetype(kept), hits.end(), better);
+    hits.resize(kept);
+    return hits;
+}
+
+std::vector<std::pair<quint32, std::vector<int>>> SimilarIndex::postings() const
+{
+    std::vector<quint32> all = m_pairs;
+    for (const auto &[pair, rows] : m_editedRows)
+        all.push_back(pair);
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    std::vector<std::pair<quint32, std::vector<int>>> out;
+    for (const quint32 pair : all) {
+        const Posting p = postingOf(pair);
+        std::vector<int> rows;
+        for (const int *row = p.built; row != p.builtEnd; ++row) {
+            if (!m_changed[static_cast<size_t>(*row)])
+                rows.push_back(*row);
+        }
+        if (p.edited)
+            rows.insert(rows.end(), p.edited->begin(), p.edited->end());
+        std::sort(rows.begin(), rows.end());
+        if (!rows.empty())
+            out.emplace_back(pair, std::move(rows));
+    }
+    return out;
+}
+
+qsizetype SimilarIndex::bytes() const
+{
+    size_t total = m_pairs.capacity() * sizeof(quint32) + m_starts.capacity() * sizeof(quint32) +
+                   m_rows.capacity() * sizeof(int) + m_changed.capacity() + m_pairCounts.capacity() * sizeof(quint16);
+    // The edit table: its entries plus a node and a bucket per key, roughly.
+    for (const auto &[pair, rows] : m_editedRows)
+        total += rows.capacity() * sizeof(int) + 48;
+    for (const auto &[row, pairs] : m_editedPairs)
+        total += pairs.capacity() * sizeof(quint32) + 48;
+    return qsizetype(total);
+}
+
+} // namespace yz
