@@ -79,7 +79,8 @@ void pairsOf(QStringView form, std::vector<quint32> &out)
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-// Pair -> count or place, open addressing. 0 is never a pair: the form drops U+0000.
+// Pair -> count or place, open addressing. 0 is never a pair: the form drops U+0000. Key and
+// value share a slot, so a look-up costs one cache miss in a table far larger than the cache.
 class PairTable {
 public:
     explicit PairTable(size_t expected)
@@ -92,51 +93,52 @@ public:
     quint32 &operator[](quint32 pair)
     {
         size_t slot = slotOf(pair);
-        while (m_keys[slot] != 0 && m_keys[slot] != pair)
+        while (m_slots[slot].key != 0 && m_slots[slot].key != pair)
             slot = (slot + 1) & m_mask;
-        if (m_keys[slot] == 0) {
-            if ((m_used + 1) * 2 > m_keys.size()) {
+        if (m_slots[slot].key == 0) {
+            if ((m_used + 1) * 2 > m_slots.size()) {
                 grow();
                 return (*this)[pair];
             }
-            m_keys[slot] = pair;
+            m_slots[slot].key = pair;
             ++m_used;
         }
-        return m_values[slot];
+        return m_slots[slot].value;
     }
     template<typename F>
     void forEach(F f) const
     {
-        for (size_t slot = 0; slot < m_keys.size(); ++slot) {
-            if (m_keys[slot] != 0)
-                f(m_keys[slot], m_values[slot]);
+        for (const Slot &slot : m_slots) {
+            if (slot.key != 0)
+                f(slot.key, slot.value);
         }
     }
     size_t size() const { return m_used; }
 
 private:
+    struct Slot {
+        quint32 key = 0;
+        quint32 value = 0;
+    };
     size_t slotOf(quint32 pair) const { return (quint64(pair) * 0x9E3779B97F4A7C15ull) >> m_shift; }
     void resize(size_t capacity)
     {
-        m_keys.assign(capacity, 0);
-        m_values.assign(capacity, 0);
+        m_slots.assign(capacity, Slot{});
         m_mask = capacity - 1;
         m_shift = 64 - std::countr_zero(capacity);
         m_used = 0;
     }
     void grow()
     {
-        std::vector<quint32> keys = std::move(m_keys);
-        std::vector<quint32> values = std::move(m_values);
-        resize(keys.size() * 2);
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i] != 0)
-                (*this)[keys[i]] = values[i];
+        std::vector<Slot> before = std::move(m_slots);
+        resize(before.size() * 2);
+        for (const Slot &slot : before) {
+            if (slot.key != 0)
+                (*this)[slot.key] = slot.value;
         }
     }
 
-    std::vector<quint32> m_keys;
-    std::vector<quint32> m_values;
+    std::vector<Slot> m_slots;
     size_t m_mask = 0;
     int m_shift = 0;
     size_t m_used = 0;
@@ -149,6 +151,8 @@ quint16 cappedCount(size_t pairs)
 
 // Below this many rows a second thread costs more than it saves.
 constexpr qsizetype SplitRows = 20000;
+// Rows of a lookup (at the least) that are looked up in the lists too long to add up.
+constexpr size_t LookedUpRows = 1024;
 // A lookup reads at most this much of its text: a copied page says no more about which
 // question is meant than its beginning, and the pair counters stay within 16 bits.
 constexpr qsizetype LookupUnits = 8000;
@@ -214,7 +218,7 @@ void SimilarIndex::build(const TextColumn &questions)
 
     // How many rows each pair has, then where its rows begin.
     const size_t entries = halves[0].pairs.size() + halves[1].pairs.size();
-    PairTable table(std::max<size_t>(entries / 16, 1024));
+    PairTable table(std::max<size_t>(entries / 8, 1024));
     for (const Half &half : halves) {
         for (const quint32 pair : half.pairs)
             ++table[pair];
@@ -332,29 +336,45 @@ std::vector<SimilarHit> SimilarIndex::rank(QStringView text, int limit, size_t s
                 count(row);
         }
     }
-    // The rows found so far get the longest lists' pairs by looking each one up.
-    for (size_t i = summed; i < postings.size(); ++i) {
-        const Posting &p = postings[i];
-        for (const int row : touched) {
-            const bool has = m_changed[static_cast<size_t>(row)]
-                                 ? (p.edited && std::binary_search(p.edited->begin(), p.edited->end(), row))
-                                 : std::binary_search(p.built, p.builtEnd, row);
-            if (has)
-                ++shared[static_cast<size_t>(row)];
+    const double queryPairs = double(pairs.size());
+    auto scoreOf = [&](int row) {
+        const double rowPairs = std::max(1, pairCount(row));
+        return double(shared[static_cast<size_t>(row)]) / std::sqrt(queryPairs * rowPairs);
+    };
+    if (summed < postings.size()) {
+        // Only the rows most alike by the shorter lists are worth looking up in the longer ones.
+        const size_t kept = std::max<size_t>(size_t(limit) * 8, LookedUpRows);
+        if (touched.size() > kept) {
+            std::vector<SimilarHit> partial;
+            partial.reserve(touched.size());
+            for (const int row : touched)
+                partial.push_back({row, scoreOf(row)});
+            std::nth_element(partial.begin(), partial.begin() + std::ptrdiff_t(kept), partial.end(),
+                             [](const SimilarHit &a, const SimilarHit &b) { return a.score > b.score; });
+            touched.clear();
+            for (size_t i = 0; i < kept; ++i)
+                touched.push_back(partial[i].row);
+        }
+        for (size_t i = summed; i < postings.size(); ++i) {
+            const Posting &p = postings[i];
+            for (const int row : touched) {
+                const bool has = m_changed[static_cast<size_t>(row)]
+                                     ? (p.edited && std::binary_search(p.edited->begin(), p.edited->end(), row))
+                                     : std::binary_search(p.built, p.builtEnd, row);
+                if (has)
+                    ++shared[static_cast<size_t>(row)];
+            }
         }
     }
 
     hits.reserve(touched.size());
-    const double queryPairs = double(pairs.size());
-    for (const int row : touched) {
-        const double rowPairs = std::max(1, pairCount(row));
-        hits.push_back({row, double(shared[static_cast<size_t>(row)]) / std::sqrt(queryPairs * rowPairs)});
-    }
+    for (const int row : touched)
+        hits.push_back({row, scoreOf(row)});
     const auto better = [](const SimilarHit &a, const SimilarHit &b) {
         return a.score != b.score ? a.score > b.score : a.row < b.row;
     };
     const size_t kept = std::min(hits.size(), size_t(limit));
-    std::partial_sort(hits.begin(), hits.begin() + qsizetype(kept), hits.end(), better);
+    std::partial_sort(hits.begin(), hits.begin() + std::ptrdiff_t(kept), hits.end(), better);
     hits.resize(kept);
     return hits;
 }

@@ -49,8 +49,9 @@ public:
     // The rows sharing at least one pair with `text`, best first (ties in the rows' order), at
     // most `limit` of them. The rows of the text's pairs are added up shortest list first until
     // `summedEntries` rows were read; the longer lists are then only looked up for the rows
-    // found, so a row sharing nothing but very common pairs may be left out.
-    static constexpr size_t SummedEntries = 2'000'000;
+    // most alike so far (a thousand or more), so a row sharing little but very common pairs
+    // may be left out.
+    static constexpr size_t SummedEntries = 1'000'000;
     std::vector<SimilarHit> rank(QStringView text, int limit, size_t summedEntries = SummedEntries) const;
 
     // Every pair with the rows that have it now (ascending), pairs ascending: what a fresh
