@@ -3,7 +3,6 @@
 #include "core/store/duplicate_questions.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <thread>
 
@@ -79,76 +78,13 @@ void pairsOf(QStringView form, std::vector<quint32> &out)
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-// Pair -> count or place, open addressing. 0 is never a pair: the form drops U+0000. Key and
-// value share a slot, so a look-up costs one cache miss in a table far larger than the cache.
-class PairTable {
-public:
-    explicit PairTable(size_t expected)
-    {
-        size_t capacity = 1024;
-        while (capacity < expected * 2)
-            capacity *= 2;
-        resize(capacity);
-    }
-    quint32 &operator[](quint32 pair)
-    {
-        size_t slot = slotOf(pair);
-        while (m_slots[slot].key != 0 && m_slots[slot].key != pair)
-            slot = (slot + 1) & m_mask;
-        if (m_slots[slot].key == 0) {
-            if ((m_used + 1) * 2 > m_slots.size()) {
-                grow();
-                return (*this)[pair];
-            }
-            m_slots[slot].key = pair;
-            ++m_used;
-        }
-        return m_slots[slot].value;
-    }
-    template<typename F>
-    void forEach(F f) const
-    {
-        for (const Slot &slot : m_slots) {
-            if (slot.key != 0)
-                f(slot.key, slot.value);
-        }
-    }
-    size_t size() const { return m_used; }
-
-private:
-    struct Slot {
-        quint32 key = 0;
-        quint32 value = 0;
-    };
-    size_t slotOf(quint32 pair) const { return (quint64(pair) * 0x9E3779B97F4A7C15ull) >> m_shift; }
-    void resize(size_t capacity)
-    {
-        m_slots.assign(capacity, Slot{});
-        m_mask = capacity - 1;
-        m_shift = 64 - std::countr_zero(capacity);
-        m_used = 0;
-    }
-    void grow()
-    {
-        std::vector<Slot> before = std::move(m_slots);
-        resize(before.size() * 2);
-        for (const Slot &slot : before) {
-            if (slot.key != 0)
-                (*this)[slot.key] = slot.value;
-        }
-    }
-
-    std::vector<Slot> m_slots;
-    size_t m_mask = 0;
-    int m_shift = 0;
-    size_t m_used = 0;
-};
-
 quint16 cappedCount(size_t pairs)
 {
     return quint16(std::min<size_t>(pairs, 0xFFFF));
 }
 
+// Every UTF-16 unit a pair can begin with.
+constexpr size_t Units = 0x10000;
 // Below this many rows a second thread costs more than it saves.
 constexpr qsizetype SplitRows = 20000;
 // Rows of a lookup (at the least) that are looked up in the lists too long to add up.
@@ -216,36 +152,68 @@ void SimilarIndex::build(const TextColumn &questions)
         collect(halves[0], 0, count);
     }
 
-    // How many rows each pair has, then where its rows begin.
-    const size_t entries = halves[0].pairs.size() + halves[1].pairs.size();
-    PairTable table(std::max<size_t>(entries / 8, 1024));
+    // The entries grouped by the first unit of their pair, rows ascending within each group,
+    // then each group ordered by the second unit with one counter per unit. Every step works in
+    // a table the cache holds; one table of all pairs would miss the cache at every entry.
+    std::vector<quint32> groupStarts(Units + 1, 0);
     for (const Half &half : halves) {
         for (const quint32 pair : half.pairs)
-            ++table[pair];
+            ++groupStarts[(pair >> 16) + 1];
     }
-    m_pairs.reserve(table.size());
-    table.forEach([&](quint32 pair, quint32) { m_pairs.push_back(pair); });
-    std::sort(m_pairs.begin(), m_pairs.end());
-    m_starts.resize(m_pairs.size() + 1);
-    quint32 place = 0;
-    for (size_t i = 0; i < m_pairs.size(); ++i) {
-        quint32 &slot = table[m_pairs[i]];
-        m_starts[i] = place;
-        place += slot;
-        slot = m_starts[i];
-    }
-    m_starts.back() = place;
-    // Rows go in in their order, so every pair's rows end up ascending.
+    for (size_t unit = 0; unit < Units; ++unit)
+        groupStarts[unit + 1] += groupStarts[unit];
+    const size_t entries = groupStarts[Units];
+    std::vector<quint16> seconds(entries);
     m_rows.resize(entries);
-    int row = 0;
-    for (const Half &half : halves) {
-        size_t at = 0;
-        for (const quint32 rowPairs : half.counts) {
-            for (quint32 k = 0; k < rowPairs; ++k)
-                m_rows[table[half.pairs[at++]]++] = row;
-            ++row;
+    {
+        std::vector<quint32> next(groupStarts.begin(), groupStarts.end() - 1);
+        int row = 0;
+        for (Half &half : halves) {
+            size_t at = 0;
+            for (const quint32 rowPairs : half.counts) {
+                for (quint32 k = 0; k < rowPairs; ++k) {
+                    const quint32 pair = half.pairs[at++];
+                    const quint32 place = next[pair >> 16]++;
+                    seconds[place] = quint16(pair & 0xFFFF);
+                    m_rows[place] = row;
+                }
+                ++row;
+            }
+            half = Half();
         }
     }
+    std::vector<quint32> counts(Units, 0);
+    std::vector<quint16> present;
+    std::vector<int> groupRows;
+    for (size_t first = 0; first < Units; ++first) {
+        const quint32 from = groupStarts[first];
+        const quint32 to = groupStarts[first + 1];
+        if (from == to)
+            continue;
+        present.clear();
+        for (quint32 i = from; i < to; ++i) {
+            if (counts[seconds[i]]++ == 0)
+                present.push_back(seconds[i]);
+        }
+        std::sort(present.begin(), present.end());
+        // Each counter becomes the place where its pair's rows begin.
+        quint32 place = from;
+        for (const quint16 second : present) {
+            m_pairs.push_back(quint32(first) << 16 | second);
+            m_starts.push_back(place);
+            const quint32 rows = counts[second];
+            counts[second] = place;
+            place += rows;
+        }
+        groupRows.assign(m_rows.begin() + from, m_rows.begin() + to);
+        for (quint32 i = from; i < to; ++i)
+            m_rows[counts[seconds[i]]++] = groupRows[i - from];
+        for (const quint16 second : present)
+            counts[second] = 0;
+    }
+    m_starts.push_back(quint32(entries));
+    m_pairs.shrink_to_fit();
+    m_starts.shrink_to_fit();
 }
 
 void SimilarIndex::setRow(qsizetype row, QStringView question)
