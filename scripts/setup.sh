@@ -22,6 +22,7 @@ packages=(
   espeak-ng sox
   xvfb xauth imagemagick fonts-noto-cjk
   python3-xlwt python3-openpyxl unicode-data
+  libtesseract-dev tesseract-ocr-chi-sim tesseract-ocr-eng libxcb1-dev
 )
 # The sanitizer run also fuzzes briefly: clang with libFuzzer and the sanitizer runtimes.
 if [[ "$mode" == test || "$mode" == sanitize ]]; then
@@ -74,7 +75,7 @@ elif [[ "$mode" == sanitize ]]; then
 elif [[ "$mode" == bench ]]; then
   build=build
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYZ_BUILD_BENCH=ON
-  cmake --build "$build" -j "$jobs" --target bench_search bench_pinyin bench_transfer
+  cmake --build "$build" -j "$jobs" --target bench_search bench_pinyin bench_transfer bench_similar
   echo "built; run the search benchmark with:"
   echo "  QT_QPA_PLATFORM=offscreen $build/bench/bench_search --sizes 10000,100000,1000000"
 else

@@ -185,6 +185,9 @@ QStringList expectedMenuLines()
     sep(u"工具"_qs);
     item(u"工具/多音字拼音"_qs, {}, t);
     item(u"工具/查找重复题目"_qs);
+    // The lookup of a copied or recognised question: the clipboard switch, off by default.
+    item(u"工具/剪贴板查询"_qs, {}, c);
+    item(u"工具/截图查询"_qs, u"Ctrl+Alt+F"_qs);
 
     e << QStringLiteral("风格||menu");
     const QStringList colourMenus[2] = {

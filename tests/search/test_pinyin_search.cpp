@@ -81,10 +81,14 @@ private slots:
         QVERIFY(item->shortcut().isEmpty());
         QMenu *tools = p.window.menuItem(QStringLiteral("工具"))->menu();
         const QList<QAction *> actions = tools->actions();
-        // First after the separator that ends the designed items, the translation sub-menu.
+        // After the designed items: a separator, this switch, then the items added after it.
         const qsizetype at = actions.indexOf(item);
-        QVERIFY(at >= 2);
+        QCOMPARE(actions.mid(at + 1).size(), 3);
+        QCOMPARE(actions.at(at + 1)->text(), QStringLiteral("查找重复题目"));
+        QCOMPARE(actions.at(at + 2)->text(), QStringLiteral("剪贴板查询"));
+        QCOMPARE(actions.at(at + 3)->text(), QStringLiteral("截图查询"));
         QVERIFY(actions.at(at - 1)->isSeparator());
+        // The item before the separator is still the translation sub-menu.
         QCOMPARE(actions.at(at - 2)->text(), QStringLiteral("翻译答案"));
     }
 

@@ -21,6 +21,8 @@ struct ProgramFixture {
     RecordingShell shell;
     FixedClock clock;
     FakeClipboard clipboard;
+    // What the program copies to; a test that needs the system clipboard points it there.
+    Clipboard *programClipboard = &clipboard;
     std::unique_ptr<Program> program;
 
     QString bankFile() const { return QuestionBank::file(folder.folder()); }
@@ -33,7 +35,7 @@ struct ProgramFixture {
     Program &start()
     {
         program = std::make_unique<Program>(
-            Services{folder.folder(), &dialogs, &shell, &clock, &clipboard, desktopDir()});
+            Services{folder.folder(), &dialogs, &shell, &clock, programClipboard, desktopDir()});
         program->endProcess = [] {};
         program->外部数据库1.open(bankFile(), password());
         program->results.resultScan();

@@ -97,6 +97,11 @@ bool storedAllReadings(const Settings &settings)
     return read(settings, settings_keys::AllReadings) != toQString(settings_keys::AllReadingsOff);
 }
 
+bool storedClipboardLookup(const Settings &settings)
+{
+    return read(settings, settings_keys::ClipboardLookup) == toQString(settings_keys::ClipboardLookupOn);
+}
+
 void Settings::applyStored(StoredSettingsTarget &target) const
 {
     yz::applyStored(*this, target);

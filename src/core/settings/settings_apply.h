@@ -37,5 +37,7 @@ void applyStored(const Settings &settings, StoredSettingsTarget &target);
 // The "多音字拼音" switch as stored: off only when the file holds "关", so a file written
 // before the switch existed keeps the search by every reading on.
 bool storedAllReadings(const Settings &settings);
+// "剪贴板查询" as stored: on only when the file says so.
+bool storedClipboardLookup(const Settings &settings);
 
 } // namespace yz

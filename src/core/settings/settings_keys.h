@@ -60,6 +60,11 @@ inline constexpr SettingKey AllReadings{u"拼音查询", u"多音字拼音"};
 inline constexpr std::u16string_view AllReadingsOn = u"开";
 inline constexpr std::u16string_view AllReadingsOff = u"关";
 
+// "剪贴板查询": every new text on the clipboard is looked up; off unless the file says "开".
+inline constexpr SettingKey ClipboardLookup{u"剪贴板查询", u"剪贴板查询"};
+inline constexpr std::u16string_view ClipboardLookupOn = u"开";
+inline constexpr std::u16string_view ClipboardLookupOff = u"关";
+
 // All eight colour sections use this one key.
 inline constexpr std::u16string_view ColourKey = u"颜色";
 

@@ -371,6 +371,10 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
     m_columns = std::move(columns);
     m_gone.assign(static_cast<size_t>(rows), 0);
     m_readingInitials = readingInitialsOf(*m_columns.questions);
+    // The pair index waits for the first lookup: most sessions never make one, and on a large
+    // bank it costs seconds and a good deal of memory.
+    m_similar.clear();
+    m_similarBuilt = false;
     m_stamp = stamp;
     m_likePatternLimit = likePatternLimit;
     m_loaded = true;
@@ -382,6 +386,8 @@ void BankMirror::invalidate()
     m_columns = MirrorColumns();
     m_gone.clear();
     m_readingInitials = {};
+    m_similar.clear();
+    m_similarBuilt = false;
     m_stamp = ChangeStamp();
     m_loaded = false;
     m_last = LastSearch();
@@ -474,6 +480,8 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
     }
     m_gone.push_back(0);
     m_readingInitials.push_back(readingInitials(m_columns.questions->view(rowCount() - 1)));
+    if (m_similarBuilt)
+        m_similar.setRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
     m_stamp = after;
     changed();
     return true;
@@ -495,6 +503,8 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
     }
     m_readingInitials[static_cast<size_t>(row)] =
         m_columns.questions->isNull(row) ? 0 : readingInitials(m_columns.questions->view(row));
+    if (m_similarBuilt)
+        m_similar.setRow(row, m_columns.questions->view(row));
     m_stamp = after;
     changed();
     return true;
@@ -512,6 +522,8 @@ bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const Chang
     // The row stays for the lists that still name it; as NULL it matches nothing.
     m_gone[static_cast<size_t>(row)] = 1;
     m_readingInitials[static_cast<size_t>(row)] = 0;
+    if (m_similarBuilt)
+        m_similar.removeRow(row);
     m_columns.questions->replace(row, {}, true);
     m_columns.answers->replace(row, {}, true);
     m_columns.initials->replace(row, {}, true);
@@ -585,6 +597,17 @@ std::vector<int> BankMirror::presentRows() const
             rows.push_back(static_cast<int>(row));
     }
     return rows;
+}
+
+std::vector<SimilarHit> BankMirror::similar(QStringView text, int limit) const
+{
+    if (!m_loaded)
+        return {};
+    if (!m_similarBuilt) {
+        m_similar.build(*m_columns.questions);
+        m_similarBuilt = true;
+    }
+    return m_similar.rank(text, limit);
 }
 
 } // namespace yz

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/search_query.h"
+#include "core/store/similar_index.h"
 #include "core/store/text_column.h"
 
 #include <QList>
@@ -88,6 +89,14 @@ public:
     // Every record still in the bank, in the table's order.
     std::vector<int> presentRows() const;
 
+    // The present rows whose question is most like `text` (SimilarIndex::rank), best first.
+    // The first lookup after a load builds the pair index (seconds on a million questions).
+    std::vector<SimilarHit> similar(QStringView text, int limit) const;
+    // The pair index of the questions: empty until the first lookup, then kept with every
+    // change like the columns.
+    const SimilarIndex &similarIndex() const { return m_similar; }
+    bool hasSimilarIndex() const { return m_similarBuilt; }
+
     qsizetype rowCount() const { return m_columns.rowCount(); }
     qint64 id(qsizetype row) const { return m_columns.questions->value(row); }
     QString question(qsizetype row) const { return m_columns.questions->text(row); }
@@ -121,6 +130,8 @@ private:
     MirrorColumns m_columns;
     std::vector<quint8> m_gone;
     std::vector<quint32> m_readingInitials;
+    mutable SimilarIndex m_similar;
+    mutable bool m_similarBuilt = false;
     ChangeStamp m_stamp;
     int m_likePatternLimit = 0;
     bool m_loaded = false;

@@ -1,6 +1,7 @@
 #include "gui/access/access_control.h"
 #include "gui/app/program.h"
 #include "gui/app/startup.h"
+#include "gui/lookup/question_lookup.h"
 #include "gui/platform/desktop_shell.h"
 #include "gui/platform/qt_clipboard.h"
 #include "gui/platform/qt_dialogs.h"
@@ -45,5 +46,6 @@ int main(int argc, char *argv[])
         return 0;
 
     program.window.show();
+    program.lookup->registerShortcut();
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "gui/access/bank_clearing.h"
 #include "gui/app/area_controls.h"
 #include "gui/editing/edit_actions.h"
+#include "gui/lookup/question_lookup.h"
 #include "gui/search/bank_commands.h"
 #include "gui/search/initials_list.h"
 #include "gui/search/record_browser.h"
@@ -73,6 +74,8 @@ Program::Program(Services s)
         std::make_unique<InitialsList>(lists, scan, *browser, InitialsList::BankFile{bankFile, password});
     QObject::connect(&window, &MainWindow::firstActivated, &window,
                      [this] { initialsList->refreshInBackground(); });
+    lookup = std::make_unique<QuestionLookup>(LookupControls{window.编辑框_查询, window.标签2}, commands, *search,
+                                              settings, *services.dialogs);
 
     editing = std::make_unique<EditActions>(editControls(window), commands,
                                             EditServices{*services.dialogs, *services.clipboard, 外部数据库1,

@@ -30,6 +30,7 @@ class HelpActions;
 class SettingsWindow;
 class InterfaceLayout;
 class PicturePanel;
+class QuestionLookup;
 
 // One running copy of the program and its one assembly point: it builds the main window,
 // the connections to the bank and the objects of each area, hands each area exactly the
@@ -114,6 +115,10 @@ public:
     std::unique_ptr<InterfaceLayout> layout;
     // The places of the picture box and the picture menu items.
     std::unique_ptr<PicturePanel> picture;
+
+    // Looking up a copied or recognised question: the clipboard switch, the screen region and
+    // the desktop-wide shortcut.
+    std::unique_ptr<QuestionLookup> lookup;
 
     // "系统设置": always-on-top off, then the settings window, modal, built anew each time.
     void openSettingsWindow();

@@ -48,6 +48,8 @@ enum class Command {
     ShowAnswerTranslation,  // 文本显示
     AllReadings,            // 多音字拼音
     FindDuplicates,         // 查找重复题目
+    ClipboardLookup,        // 剪贴板查询
+    ScreenLookup,           // 截图查询
     // 风格
     Colour,          // argument: target * ColourCount + colour index
     RestoreColours,  // 恢复默认颜色

@@ -79,6 +79,8 @@ constexpr std::array Rows{
     R{R::Separator, u"工具"},
     R{R::Item, u"工具", u"多音字拼音", C::AllReadings, u"", Checked},
     R{R::Item, u"工具", u"查找重复题目", C::FindDuplicates},
+    R{R::Item, u"工具", u"剪贴板查询", C::ClipboardLookup, u"", Checkable},
+    R{R::Item, u"工具", u"截图查询", C::ScreenLookup, u"Ctrl+Alt+F"},
 
     R{R::SubMenu, u"", u"风格"},
     R{R::SubMenu, u"风格", u"背景颜色"},

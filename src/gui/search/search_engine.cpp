@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace yz {
 
@@ -104,6 +105,40 @@ void SearchEngine::runSearch()
         return;
     w.编辑框_查询->setFocus();
     m_results.updateCountLabel();
+    m_browser.selectRow(0);
+    m_browser.questionRowSelected();
+}
+
+void SearchEngine::showSimilar(const QString &text)
+{
+    ResultLists &lists = m_bank.lists;
+    const SearchControls &w = m_controls;
+    {
+        // The text is there to be read and corrected; the typed search stays out of it.
+        const QSignalBlocker quiet(w.编辑框_查询);
+        w.编辑框_查询->setText(text.simplified());
+    }
+    m_spans.clear();
+    w.列表框1->viewport()->update();
+    w.列表框2->viewport()->update();
+    lists.initials.clear();
+    // The pair index lives beside the in-memory copy; a bank changed behind its back is read again.
+    if (!m_bank.scan.mirror().isFreshAt(m_bank.scan.changeStamp())) {
+        lists.clear();
+        m_bank.scan.run();
+    }
+    const std::vector<SimilarHit> hits = m_bank.scan.mirror().similar(text, SimilarListed);
+    auto rows = std::make_shared<std::vector<int>>();
+    rows->reserve(hits.size());
+    for (const SimilarHit &hit : hits)
+        rows->push_back(hit.row);
+    lists.questions.clear();
+    lists.answers.clear();
+    const ScanOutcome outcome = m_results.resultScan(SharedRows(std::move(rows)));
+    m_results.updateCountLabel();
+    if (outcome.appended == 0)
+        return;
+    w.编辑框_查询->setFocus();
     m_browser.selectRow(0);
     m_browser.questionRowSelected();
 }

@@ -38,6 +38,13 @@ public:
     // first of them is shown.
     void runSearch();
 
+    // A copied or recognised question: the bank's questions most like `text` replace the lists,
+    // best first, and the best is shown in full. The query box shows the text on one line
+    // without running the typed search, so the user can correct it.
+    void showSimilar(const QString &text);
+    // Rows listed by showSimilar at most.
+    static constexpr int SimilarListed = 100;
+
     // The state the switches show.
     SearchMode mode() const;
     void setQuestionMode();

@@ -3,6 +3,7 @@
 // banks from the sample source and counts questions.
 
 #include "core/app/single_instance.h"
+#include "core/ocr/text_recognition.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/settings.h"
 #include "core/settings/settings_apply.h"
@@ -13,6 +14,7 @@
 #include "core/store/result_lists.h"
 #include "core/store/result_scan.h"
 #include "core/store/statement_channel.h"
+#include "gui/lookup/grey_image.h"
 #include "tools/ys/diagrams.h"
 #include "tools/ys/sample_source.h"
 
@@ -20,6 +22,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTextStream>
 #include <cstdio>
 #include <optional>
@@ -233,6 +236,54 @@ int find(const QStringList &args)
     return 0;
 }
 
+// The ten questions most like `text`, as "截图查询" and "剪贴板查询" rank them: the bank is
+// loaded as the program loads it and the same pair index answers.
+int similar(const QStringList &args)
+{
+    if (args.isEmpty() || args.size() > 2)
+        return usage();
+    const QString text = args.at(0);
+    const QString bank = args.size() == 2 ? args.at(1) : QuestionBank::file(ProgramFolder::ofExecutable());
+    StatementChannel channel;
+    if (!openExisting(channel, bank))
+        return 1;
+    ResultLists lists;
+    ResultScan scan(channel, lists);
+    const ScanOutcome load = scan.run();
+    if (!load.readError.isEmpty() || !scan.mirror().isLoaded()) {
+        err() << "ys: 读取题库出错：" << (load.readError.isEmpty() ? channel.lastError() : load.readError)
+              << Qt::endl;
+        return 1;
+    }
+    const BankMirror &mirror = scan.mirror();
+    // The ID, the score (shared character pairs, 0 to 1) and the question on one line.
+    for (const SimilarHit &hit : mirror.similar(text, 10)) {
+        out() << mirror.id(hit.row) << '\t' << QString::number(hit.score, 'f', 3) << '\t'
+              << mirror.question(hit.row).simplified() << '\n';
+    }
+    out().flush();
+    return 0;
+}
+
+// The text of a picture file, read as "截图查询" reads a screen region.
+int ocr(const QString &file)
+{
+    QImageReader reader(file);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        err() << "ys: 无法读取图片 " << file << "：" << reader.errorString() << Qt::endl;
+        return 1;
+    }
+    TextRecognizer recognizer;
+    const Recognition result = recognizer.recognize(greyImageOf(picture));
+    if (!result.ok) {
+        err() << "ys: " << result.error << Qt::endl;
+        return 1;
+    }
+    out() << result.text << Qt::endl;
+    return 0;
+}
+
 // Puts a copy back in the bank's place; without a file it only lists the copies, because
 // the bank it would replace may hold more than any copy.
 int restore(const QStringList &args)
@@ -290,7 +341,9 @@ int usage()
              "      ys create <源文件> <题库>  由示例题库源文件生成加密题库（题库文件不得已存在）\n"
              "      ys count [<题库>]         显示题目数量\n"
              "      ys find [--mode question|pinyin|answer] [--all-readings on|off] <文字> [<题库>]\n"
-             "                                 列出程序搜索 <文字> 时列出的题目（ID 与题目，按列表顺序）"
+             "                                 列出程序搜索 <文字> 时列出的题目（ID 与题目，按列表顺序）\n"
+             "      ys similar <文字> [<题库>]    列出与 <文字> 最相近的十道题（ID、相似度、题目）\n"
+             "      ys ocr <图片>                 识别图片中的文字（简体中文与英文）"
           << Qt::endl;
     return 64;
 }
@@ -311,6 +364,10 @@ int main(int argc, char *argv[])
         return create(args.at(1), args.at(2));
     if (args.at(0) == QStringLiteral("find"))
         return find(args.mid(1));
+    if (args.at(0) == QStringLiteral("similar"))
+        return similar(args.mid(1));
+    if (args.at(0) == QStringLiteral("ocr") && args.size() == 2)
+        return ocr(args.at(1));
     if (args.at(0) == QStringLiteral("count") && args.size() <= 2)
         return count(args.size() == 2 ? args.at(1) : QuestionBank::file(ProgramFolder::ofExecutable()));
     return usage();
