@@ -82,10 +82,16 @@ for target in "${chosen[@]}"; do
   fi
   if [[ "$target" == fuzz_workbook ]] && ((seconds > 0)); then
     while IFS= read -r -d '' crash; do
-      # The first frame of the report names the library that faulted.
+      # The first frame outside the sanitizer runtime and the C library names the code that
+      # faulted (a memcpy FreeXL calls is FreeXL's fault).
       report=$("$build/fuzz/$target" "$crash" 2>&1 || true)
-      if [[ "$(basename "$crash")" == crash-* ]] && grep -m1 -E '^ +#0 ' <<<"$report" | grep -q 'libfreexl\.so'; then
+      faulted=$(grep -E '^ +#[0-9]+ ' <<<"$report" |
+        grep -v -E '__(asan|lsan|ubsan|sanitizer|interceptor)|/sysdeps/|libc\.so' | head -n 1 || true)
+      if [[ "$(basename "$crash")" == crash-* && "$faulted" == *libfreexl.so* ]]; then
         library_crashes=$((library_crashes + 1))
+      elif ! grep -q -E 'ERROR: |runtime error' <<<"$report"; then
+        echo "$target: $crash does not fail when run again: look at it by hand" >&2
+        status=1
       else
         echo "$target: $crash is not a crash of FreeXL's own: a finding" >&2
         status=1
