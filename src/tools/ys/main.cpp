@@ -164,6 +164,19 @@ int count(const QString &bank)
 
 int usage();
 
+// Opens an existing bank and reads it as the program does at start; false after saying why.
+bool openAndLoad(StatementChannel &channel, ResultScan &scan, const QString &bank)
+{
+    if (!openExisting(channel, bank))
+        return false;
+    const ScanOutcome load = scan.run();
+    if (!load.readError.isEmpty()) {
+        err() << "ys: 读取题库出错：" << load.readError << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
 // The records the program's search lists for `text`, in its order: the bank is loaded into
 // memory as the program loads it and searched the same way, from the copy while it is current
 // and with the bank's statement otherwise.
@@ -205,15 +218,10 @@ int find(const QStringList &args)
     const PinyinMatch pinyin = byReadings ? PinyinMatch::AllReadings : PinyinMatch::StoredInitials;
 
     StatementChannel channel;
-    if (!openExisting(channel, bank))
-        return 1;
     ResultLists lists;
     ResultScan scan(channel, lists);
-    const ScanOutcome load = scan.run();
-    if (!load.readError.isEmpty()) {
-        err() << "ys: 读取题库出错：" << load.readError << Qt::endl;
+    if (!openAndLoad(channel, scan, bank))
         return 1;
-    }
     lists.clear();
     if (scan.mirror().isFreshAt(scan.changeStamp())) {
         scan.listMirrored(scan.mirror().match(mode, text, pinyin));
@@ -245,14 +253,12 @@ int similar(const QStringList &args)
     const QString text = args.at(0);
     const QString bank = args.size() == 2 ? args.at(1) : QuestionBank::file(ProgramFolder::ofExecutable());
     StatementChannel channel;
-    if (!openExisting(channel, bank))
-        return 1;
     ResultLists lists;
     ResultScan scan(channel, lists);
-    const ScanOutcome load = scan.run();
-    if (!load.readError.isEmpty() || !scan.mirror().isLoaded()) {
-        err() << "ys: 读取题库出错：" << (load.readError.isEmpty() ? channel.lastError() : load.readError)
-              << Qt::endl;
+    if (!openAndLoad(channel, scan, bank))
+        return 1;
+    if (!scan.mirror().isLoaded()) {
+        err() << "ys: 读取题库出错：" << channel.lastError() << Qt::endl;
         return 1;
     }
     const BankMirror &mirror = scan.mirror();
