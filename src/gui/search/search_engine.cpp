@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -127,7 +128,13 @@ void SearchEngine::showSimilar(const QString &text)
         lists.clear();
         m_bank.scan.run();
     }
+    // The first lookup builds the pair index, seconds on a large bank: the pointer says so.
+    const bool building = !m_bank.scan.mirror().hasSimilarIndex();
+    if (building)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const std::vector<SimilarHit> hits = m_bank.scan.mirror().similar(text, SimilarListed);
+    if (building)
+        QGuiApplication::restoreOverrideCursor();
     auto rows = std::make_shared<std::vector<int>>();
     rows->reserve(hits.size());
     for (const SimilarHit &hit : hits)
