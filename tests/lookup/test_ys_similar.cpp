@@ -8,10 +8,10 @@
 #include "core/store/question_bank.h"
 #include "core/store/similar_index.h"
 #include "core/store/statement_channel.h"
+#include "support/tool_run.h"
 #include "rendered_text.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,22 +43,9 @@ class TestYsSimilar : public QObject {
     QString m_tool;
     QString m_bank;
 
-    struct Run {
-        int code = -1;
-        QString output;
-    };
+    using Run = test::ToolRun;
 
-    Run ys(const QStringList &arguments) const
-    {
-        QProcess process;
-        process.start(m_tool, arguments);
-        Run run;
-        if (!process.waitForFinished(120000))
-            return run;
-        run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.output = QString::fromUtf8(process.readAllStandardOutput());
-        return run;
-    }
+    Run ys(const QStringList &arguments) const { return test::runTool(m_tool, arguments, 120000); }
 
 private slots:
     void initTestCase()

@@ -8,9 +8,9 @@
 #include "core/store/pinyin_initials.h"
 #include "core/store/question_bank.h"
 #include "core/store/statement_channel.h"
+#include "support/tool_run.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,22 +23,9 @@ class TestYsFind : public QObject {
     QString m_tool;
     QString m_bank;
 
-    struct Run {
-        int code = -1;
-        QString output;
-    };
+    using Run = test::ToolRun;
 
-    Run ys(const QStringList &arguments) const
-    {
-        QProcess process;
-        process.start(m_tool, arguments);
-        Run run;
-        if (!process.waitForFinished(60000))
-            return run;
-        run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.output = QString::fromUtf8(process.readAllStandardOutput());
-        return run;
-    }
+    Run ys(const QStringList &arguments) const { return test::runTool(m_tool, arguments, 60000); }
 
     void storeSwitch(std::u16string_view word) const
     {
