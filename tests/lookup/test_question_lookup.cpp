@@ -133,6 +133,43 @@ private slots:
         QCOMPARE(listedId(p, 0), qint64(5));
     }
 
+    // A bank large enough to build its pair index in the background: the lookup waits for it
+    // with a busy pointer while the window goes on, and typing meanwhile takes its place.
+    void lookupWaitsForTheIndex_data()
+    {
+        QTest::addColumn<bool>("typedMeanwhile");
+        QTest::newRow("the lookup follows") << false;
+        QTest::newRow("typing takes its place") << true;
+    }
+
+    void lookupWaitsForTheIndex()
+    {
+        QFETCH(bool, typedMeanwhile);
+        Program &p = start();
+        p.search->setKeywordLength(0);
+        p.search->setBackgroundSimilarRows(1);
+        const QString copied = QStringLiteral("圆的周长公式是什么呢");
+        p.lookup->lookUp(copied);
+        QVERIFY(p.search->isWaitingForSimilar());
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(p.window.编辑框_查询->text(), copied);
+        if (typedMeanwhile) {
+            p.window.编辑框_查询->clear();
+            p.window.编辑框_查询->insert(QStringLiteral("定律"));
+            QVERIFY(!p.search->isWaitingForSimilar());
+        }
+        SearchFixture::settle();
+        QTRY_VERIFY(!p.search->isWaitingForSimilar());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        if (typedMeanwhile) {
+            QTRY_COMPARE(p.lists.questions.rowCount(), 2);
+            QCOMPARE(listedId(p, 0), qint64(4));
+        } else {
+            QCOMPARE(listedId(p, 0), qint64(3));
+            QCOMPARE(p.window.编辑框_题目->text(), Questions.at(2));
+        }
+    }
+
     void switchedOffCopiesAreIgnored()
     {
         Program &p = start();

@@ -136,18 +136,39 @@ private slots:
         QVERIFY(mirror.similar(QStringLiteral("量子纠缠"), 10).empty());
     }
 
-    // Edits through the mirror leave the index as a fresh build of the edited columns has it.
+    // Edits through the mirror leave the index as a fresh build of the edited columns has it:
+    // kept by each edit once built, or built again on a thread of its own when an edit stopped
+    // the build under way.
+    void editsMatchAFreshBuild_data()
+    {
+        QTest::addColumn<bool>("keptReady");
+        QTest::addColumn<int>("fillerRows");
+        QTest::newRow("built by the first lookup") << false << 0;
+        QTest::newRow("built in the background while edits come in") << true << 40000;
+    }
+
     void editsMatchAFreshBuild()
     {
+        QFETCH(bool, keptReady);
+        QFETCH(int, fillerRows);
+        QStringList bank = Questions;
+        for (int i = 0; i < fillerRows; ++i)
+            bank << Questions.at(i % Questions.size()) + QString::number(i);
         BankMirror mirror;
-        mirror.load(columnsOf(Questions), stampAt(1), 1000);
-        // The index is made by the first lookup; the edits after it keep it.
+        mirror.setKeepSimilarIndex(keptReady);
+        mirror.load(columnsOf(bank), stampAt(1), 1000);
         QVERIFY(!mirror.hasSimilarIndex());
-        QVERIFY(!mirror.similar(Questions.at(0), 1).empty());
-        QVERIFY(mirror.hasSimilarIndex());
+        if (keptReady) {
+            QVERIFY(mirror.isBuildingSimilar());
+        } else {
+            // The index is made by the first lookup; the edits after it keep it.
+            QVERIFY(!mirror.isBuildingSimilar());
+            QVERIFY(!mirror.similar(Questions.at(0), 1).empty());
+            QVERIFY(mirror.hasSimilarIndex());
+        }
         QRandomGenerator random(20240611);
         qint64 changes = 1;
-        qint64 nextId = Questions.size() + 1;
+        qint64 nextId = bank.size() + 1;
         for (int step = 0; step < 200; ++step) {
             const ChangeStamp before = stampAt(changes);
             const ChangeStamp after = stampAt(changes + 1);
@@ -168,8 +189,12 @@ private slots:
             QVERIFY(taken);
             ++changes;
         }
+        // A lookup waits for a build still under way.
+        QVERIFY(!mirror.similar(Questions.at(0), 1).empty());
+        QVERIFY(mirror.hasSimilarIndex());
+        QVERIFY(!mirror.isBuildingSimilar());
         SimilarIndex fresh;
-        fresh.build(*mirror.questionColumn());
+        QVERIFY(fresh.build(*mirror.questionColumn()));
         const SimilarIndex &kept = mirror.similarIndex();
         QCOMPARE(kept.rowCount(), fresh.rowCount());
         QVERIFY(kept.postings() == fresh.postings());
@@ -187,6 +212,18 @@ private slots:
         // Removed rows are never listed.
         for (const SimilarHit &hit : kept.rank(QStringLiteral("圆的面积公式是什么"), 1000))
             QVERIFY(!mirror.isGone(hit.row));
+    }
+
+    // A build told to stop leaves the index empty.
+    void stoppedBuildLeavesNothing()
+    {
+        MirrorColumns columns = columnsOf(Questions);
+        SimilarIndex index;
+        const std::atomic<bool> stop{true};
+        QVERIFY(!index.build(*columns.questions, &stop));
+        QCOMPARE(index.rowCount(), 0);
+        QVERIFY(index.postings().empty());
+        QVERIFY(index.rank(Questions.at(0), 5).empty());
     }
 
     // When the lists are long in all, the longest are only consulted for rows the others found:

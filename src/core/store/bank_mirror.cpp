@@ -6,6 +6,7 @@
 
 #include <QVariant>
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -360,8 +361,69 @@ std::vector<quint32> readingInitialsOf(const TextColumn &questions)
     return initials;
 }
 
+// A pair index built on a thread of its own from the question column as it stood. The column
+// is not changed while the build runs: every change stops it first.
+struct BankMirror::SimilarBuild {
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+    bool complete = false;
+    SimilarIndex index;
+    std::thread thread;
+};
+
+BankMirror::BankMirror() = default;
+
+BankMirror::~BankMirror()
+{
+    stopSimilarBuild();
+}
+
+void BankMirror::startSimilarBuild()
+{
+    if (!m_loaded || m_similarBuilt || m_similarBuild)
+        return;
+    auto build = std::make_unique<SimilarBuild>();
+    SimilarBuild *job = build.get();
+    job->thread = std::thread([job, questions = m_columns.questions] {
+        job->complete = job->index.build(*questions, &job->stop);
+        job->finished.store(true, std::memory_order_release);
+    });
+    m_similarBuild = std::move(build);
+}
+
+void BankMirror::setKeepSimilarIndex(bool on)
+{
+    m_keepSimilar = on;
+    if (on)
+        startSimilarBuild();
+}
+
+bool BankMirror::adoptSimilarBuild() const
+{
+    if (m_similarBuild && m_similarBuild->finished.load(std::memory_order_acquire)) {
+        if (m_similarBuild->thread.joinable())
+            m_similarBuild->thread.join();
+        if (m_similarBuild->complete) {
+            m_similar = std::move(m_similarBuild->index);
+            m_similarBuilt = true;
+        }
+        m_similarBuild.reset();
+    }
+    return m_similarBuilt;
+}
+
+void BankMirror::stopSimilarBuild() const
+{
+    if (!m_similarBuild)
+        return;
+    m_similarBuild->stop.store(true, std::memory_order_relaxed);
+    m_similarBuild->thread.join();
+    m_similarBuild.reset();
+}
+
 void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternLimit)
 {
+    stopSimilarBuild();
     const qsizetype rows = columns.rowCount();
     if (!columns.answers || !columns.initials || columns.answers->rowCount() != rows ||
         columns.initials->rowCount() != rows || !stamp.isValid()) {
@@ -371,18 +433,21 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
     m_columns = std::move(columns);
     m_gone.assign(static_cast<size_t>(rows), 0);
     m_readingInitials = readingInitialsOf(*m_columns.questions);
-    // The pair index waits for the first lookup: most sessions never make one, and on a large
-    // bank it costs seconds and a good deal of memory.
+    // The pair index waits for the first lookup unless it is kept ready: most sessions never
+    // make one, and on a large bank it costs seconds and a good deal of memory.
     m_similar.clear();
     m_similarBuilt = false;
     m_stamp = stamp;
     m_likePatternLimit = likePatternLimit;
     m_loaded = true;
     changed();
+    if (m_keepSimilar)
+        startSimilarBuild();
 }
 
 void BankMirror::invalidate()
 {
+    stopSimilarBuild();
     m_columns = MirrorColumns();
     m_gone.clear();
     m_readingInitials = {};
@@ -464,6 +529,8 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
 {
     if (!takesChange(before, after))
         return false;
+    // The build reads the questions; it starts again from the changed ones.
+    stopSimilarBuild();
     // A new record goes to the end of the table only when its key is above every key there.
     if (rowCount() > 0 && id <= m_columns.questions->value(rowCount() - 1)) {
         invalidate();
@@ -484,6 +551,8 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
         m_similar.setRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
     m_stamp = after;
     changed();
+    if (m_keepSimilar)
+        startSimilarBuild();
     return true;
 }
 
@@ -492,6 +561,8 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
 {
     if (!takesChange(before, after))
         return false;
+    // The build reads the questions; it starts again from the changed ones.
+    stopSimilarBuild();
     const qsizetype row = rowOfId(id);
     if (row < 0 || hasLoneSurrogate(question) || hasLoneSurrogate(answer) || hasLoneSurrogate(initials)) {
         invalidate();
@@ -507,6 +578,8 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
         m_similar.setRow(row, m_columns.questions->view(row));
     m_stamp = after;
     changed();
+    if (m_keepSimilar)
+        startSimilarBuild();
     return true;
 }
 
@@ -514,6 +587,8 @@ bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const Chang
 {
     if (!takesChange(before, after))
         return false;
+    // The build reads the questions; it starts again from the changed ones.
+    stopSimilarBuild();
     const qsizetype row = rowOfId(id);
     if (row < 0) {
         invalidate();
@@ -529,6 +604,8 @@ bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const Chang
     m_columns.initials->replace(row, {}, true);
     m_stamp = after;
     changed();
+    if (m_keepSimilar)
+        startSimilarBuild();
     return true;
 }
 
@@ -603,6 +680,11 @@ std::vector<SimilarHit> BankMirror::similar(QStringView text, int limit) const
 {
     if (!m_loaded)
         return {};
+    if (m_similarBuild) {
+        // Waits for the build under way rather than doing its work twice.
+        m_similarBuild->thread.join();
+        adoptSimilarBuild();
+    }
     if (!m_similarBuilt) {
         m_similar.build(*m_columns.questions);
         m_similarBuilt = true;

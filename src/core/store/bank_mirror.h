@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <memory>
 #include <vector>
 
 namespace yz {
@@ -51,6 +52,11 @@ struct MirrorColumns {
 // stay valid.
 class BankMirror {
 public:
+    BankMirror();
+    ~BankMirror();
+    BankMirror(const BankMirror &) = delete;
+    BankMirror &operator=(const BankMirror &) = delete;
+
     // Takes the columns of a full load read at `stamp`.
     void load(MirrorColumns columns, ChangeStamp stamp, int likePatternLimit);
     // Forgets everything; searches go to the bank until the next full load.
@@ -90,12 +96,24 @@ public:
     std::vector<int> presentRows() const;
 
     // The present rows whose question is most like `text` (SimilarIndex::rank), best first.
-    // The first lookup after a load builds the pair index (seconds on a million questions).
+    // Without a pair index the lookup builds it first, or waits for the build under way
+    // (seconds on a million questions).
     std::vector<SimilarHit> similar(QStringView text, int limit) const;
-    // The pair index of the questions: empty until the first lookup, then kept with every
-    // change like the columns.
+    // The pair index of the questions: empty until built, then kept with every change like
+    // the columns.
     const SimilarIndex &similarIndex() const { return m_similar; }
     bool hasSimilarIndex() const { return m_similarBuilt; }
+
+    // Starts building the pair index on a thread of its own, unless it is built or being
+    // built. A change of the questions stops the build first (within milliseconds) and the
+    // change goes in as usual; the index is then built anew by the next start or lookup.
+    void startSimilarBuild();
+    bool isBuildingSimilar() const { return m_similarBuild != nullptr; }
+    // While on, the pair index is started after every load and after a change that stopped
+    // its build, so lookups find it ready.
+    void setKeepSimilarIndex(bool on);
+    // Takes the index of a build that has finished. True when the index is built now.
+    bool adoptSimilarBuild() const;
 
     qsizetype rowCount() const { return m_columns.rowCount(); }
     qint64 id(qsizetype row) const { return m_columns.questions->value(row); }
@@ -126,12 +144,17 @@ public:
 private:
     bool takesChange(const ChangeStamp &before, const ChangeStamp &after) const;
     void changed() { ++m_generation; }
+    void stopSimilarBuild() const;
+
+    struct SimilarBuild;
 
     MirrorColumns m_columns;
     std::vector<quint8> m_gone;
     std::vector<quint32> m_readingInitials;
     mutable SimilarIndex m_similar;
     mutable bool m_similarBuilt = false;
+    mutable std::unique_ptr<SimilarBuild> m_similarBuild;
+    bool m_keepSimilar = false;
     ChangeStamp m_stamp;
     int m_likePatternLimit = 0;
     bool m_loaded = false;

@@ -118,9 +118,10 @@ void SimilarIndex::clear()
     m_editedPairs.clear();
 }
 
-void SimilarIndex::build(const TextColumn &questions)
+bool SimilarIndex::build(const TextColumn &questions, const std::atomic<bool> *stop)
 {
     clear();
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     const qsizetype count = questions.rowCount();
     m_changed.assign(static_cast<size_t>(count), 0);
     m_pairCounts.assign(static_cast<size_t>(count), 0);
@@ -133,6 +134,8 @@ void SimilarIndex::build(const TextColumn &questions)
         half.counts.reserve(static_cast<size_t>(to - from));
         std::vector<quint32> row;
         for (qsizetype r = from; r < to; ++r) {
+            if ((r & 0xFFF) == 0 && stopped())
+                return;
             if (questions.isNull(r))
                 row.clear();
             else
@@ -150,6 +153,10 @@ void SimilarIndex::build(const TextColumn &questions)
         helper.join();
     } else {
         collect(halves[0], 0, count);
+    }
+    if (stopped()) {
+        clear();
+        return false;
     }
 
     // The entries grouped by the first unit of their pair, rows ascending within each group,
@@ -188,6 +195,10 @@ void SimilarIndex::build(const TextColumn &questions)
     for (size_t first = 0; first < Units; ++first) {
         const quint32 from = groupStarts[first];
         const quint32 to = groupStarts[first + 1];
+        if ((first & 0xFF) == 0 && stopped()) {
+            clear();
+            return false;
+        }
         if (from == to)
             continue;
         present.clear();
@@ -214,6 +225,7 @@ void SimilarIndex::build(const TextColumn &questions)
     m_starts.push_back(quint32(entries));
     m_pairs.shrink_to_fit();
     m_starts.shrink_to_fit();
+    return true;
 }
 
 void SimilarIndex::setRow(qsizetype row, QStringView question)

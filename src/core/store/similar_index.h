@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <atomic>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -34,8 +35,9 @@ struct SimilarHit {
 class SimilarIndex {
 public:
     // The pairs of every row of `questions` (NULL rows have none), on two threads for large
-    // columns.
-    void build(const TextColumn &questions);
+    // columns. When `stop` turns true meanwhile the build gives up within a few thousand rows,
+    // leaves the index empty and returns false.
+    bool build(const TextColumn &questions, const std::atomic<bool> *stop = nullptr);
     void clear();
 
     // Row `row` now holds `question` (empty or NULL: nothing); `row` == rowCount() adds a row.

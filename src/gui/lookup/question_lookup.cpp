@@ -37,6 +37,7 @@ QuestionLookup::QuestionLookup(const LookupControls &controls, Commands &command
       m_recognizer(std::make_shared<TextRecognizer>())
 {
     m_commands.setTicked(Command::ClipboardLookup, storedClipboardLookup(m_settings));
+    m_search.keepSimilarReady(clipboardLookupIsOn());
     // The item's tick still shows the state before the choice.
     m_commands.on(Command::ClipboardLookup,
                   [this] { setClipboardLookup(!m_commands.isTicked(Command::ClipboardLookup)); });
@@ -63,6 +64,8 @@ void QuestionLookup::setClipboardLookup(bool on)
     m_settings.writeValue(toQString(k::ClipboardLookup.section), toQString(k::ClipboardLookup.key),
                           toQString(on ? k::ClipboardLookupOn : k::ClipboardLookupOff));
     m_commands.setTicked(Command::ClipboardLookup, on);
+    // Copied questions are looked up at once only with their index ready.
+    m_search.keepSimilarReady(on);
 }
 
 bool QuestionLookup::clipboardLookupIsOn() const
@@ -105,6 +108,8 @@ void QuestionLookup::pickScreenRegion()
 {
     if (m_picker || isRecognizing())
         return;
+    // The index is built while the user picks the region and the picture is read.
+    m_search.prepareSimilar();
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();

@@ -66,6 +66,13 @@ SearchEngine::SearchEngine(const SearchControls &controls, Commands &commands, B
     m_commands.setTicked(Command::AllReadings, storedAllReadings(m_settings));
     controls.列表框1->setItemDelegate(new MatchDelegate(m_spans, MatchSpans::List::Questions, controls.列表框1));
     controls.列表框2->setItemDelegate(new MatchDelegate(m_spans, MatchSpans::List::Answers, controls.列表框2));
+    m_similarTimer.setInterval(50);
+    connect(&m_similarTimer, &QTimer::timeout, this, &SearchEngine::similarBuildTick);
+}
+
+SearchEngine::~SearchEngine()
+{
+    stopWaitingForSimilar();
 }
 
 SearchMode SearchEngine::mode() const
@@ -128,13 +135,18 @@ void SearchEngine::showSimilar(const QString &text)
         lists.clear();
         m_bank.scan.run();
     }
-    // The first lookup builds the pair index, seconds on a large bank: the pointer says so.
-    const bool building = !m_bank.scan.mirror().hasSimilarIndex();
-    if (building)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::vector<SimilarHit> hits = m_bank.scan.mirror().similar(text, SimilarListed);
-    if (building)
-        QGuiApplication::restoreOverrideCursor();
+    // A large bank builds its pair index for seconds: the window goes on meanwhile, with a busy
+    // pointer, and the lookup follows once the index is ready.
+    BankMirror &mirror = m_bank.scan.mirror();
+    if (!mirror.adoptSimilarBuild() && mirror.rowCount() >= m_backgroundSimilarRows) {
+        mirror.startSimilarBuild();
+        if (m_pendingSimilar.isNull())
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        m_pendingSimilar = text;
+        m_similarTimer.start();
+        return;
+    }
+    const std::vector<SimilarHit> hits = mirror.similar(text, SimilarListed);
     auto rows = std::make_shared<std::vector<int>>();
     rows->reserve(hits.size());
     for (const SimilarHit &hit : hits)
@@ -150,8 +162,40 @@ void SearchEngine::showSimilar(const QString &text)
     m_browser.questionRowSelected();
 }
 
+void SearchEngine::prepareSimilar()
+{
+    m_bank.scan.mirror().startSimilarBuild();
+}
+
+void SearchEngine::keepSimilarReady(bool on)
+{
+    m_bank.scan.mirror().setKeepSimilarIndex(on);
+}
+
+void SearchEngine::similarBuildTick()
+{
+    BankMirror &mirror = m_bank.scan.mirror();
+    if (!mirror.adoptSimilarBuild() && mirror.isBuildingSimilar())
+        return;
+    const QString text = m_pendingSimilar;
+    stopWaitingForSimilar();
+    // A change of the bank may have stopped the build: the lookup then starts it again.
+    if (!text.isNull())
+        showSimilar(text);
+}
+
+void SearchEngine::stopWaitingForSimilar()
+{
+    m_similarTimer.stop();
+    if (!m_pendingSimilar.isNull())
+        QGuiApplication::restoreOverrideCursor();
+    m_pendingSimilar = QString();
+}
+
 void SearchEngine::queryTextChanged(const QString &text)
 {
+    // What the user types takes the place of a lookup still waiting for its index.
+    stopWaitingForSimilar();
     // The lists no longer answer the query in the box.
     m_spans.clear();
     m_controls.列表框1->viewport()->update();

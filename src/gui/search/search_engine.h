@@ -8,6 +8,7 @@
 #include "gui/search/search_controls.h"
 
 #include <QObject>
+#include <QTimer>
 
 namespace yz {
 
@@ -33,6 +34,7 @@ public:
 
     SearchEngine(const SearchControls &controls, Commands &commands, Bank bank, ResultView &results,
                  RecordBrowser &browser, Settings &settings, ProgramFolder folder, SpeakText speak);
+    ~SearchEngine() override;
 
     // One query over the whole bank for the current mode; the hits replace the lists and the
     // first of them is shown.
@@ -44,6 +46,17 @@ public:
     void showSimilar(const QString &text);
     // Rows listed by showSimilar at most.
     static constexpr int SimilarListed = 100;
+    // From this many rows on, the pair index showSimilar needs is built on a thread of its own
+    // while the window goes on (a busy pointer meanwhile, the lookup following once it is
+    // ready); a smaller bank builds it at once, in well under a tenth of a second.
+    static constexpr qsizetype BackgroundSimilarRows = 10000;
+    void setBackgroundSimilarRows(qsizetype rows) { m_backgroundSimilarRows = rows; }
+    // Starts building the pair index now, so that a lookup about to come need not wait.
+    void prepareSimilar();
+    // Keeps the pair index built (after loads and edits too), for clipboard lookups.
+    void keepSimilarReady(bool on);
+    // A lookup is waiting for the pair index.
+    bool isWaitingForSimilar() const { return !m_pendingSimilar.isNull(); }
 
     // The state the switches show.
     SearchMode mode() const;
@@ -74,6 +87,8 @@ private:
     void connectSwitches();
     void connectKeywordLengths();
     void connectQueryBox();
+    void similarBuildTick();
+    void stopWaitingForSimilar();
 
     SearchControls m_controls;
     Commands &m_commands;
@@ -85,6 +100,10 @@ private:
     SpeakText m_speak;
     QueryBox m_queryBox;
     MatchSpans m_spans;
+    qsizetype m_backgroundSimilarRows = BackgroundSimilarRows;
+    // The lookup waiting for the pair index, and the timer that looks for its end.
+    QString m_pendingSimilar;
+    QTimer m_similarTimer;
 };
 
 } // namespace yz
