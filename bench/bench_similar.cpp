@@ -29,7 +29,10 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 using namespace yz;
@@ -158,6 +161,25 @@ void timeSize(int size, int lookups)
     std::printf("  %d lookups of edited questions: median %.2f ms, 95%% %.2f ms, slowest %.2f ms\n", lookups,
                 times[times.size() / 2], times[times.size() * 95 / 100], times.back());
     rates.print("  edited question ranked");
+
+    // An edit that comes in while the index is built in the background stops the build first:
+    // how long the edit waits for that, at points through the build.
+    std::vector<double> waits;
+    for (int i = 1; i <= 5; ++i) {
+        SimilarIndex background;
+        std::atomic<bool> stop{false};
+        std::thread build([&] { background.build(column, &stop); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(qint64(buildMs * i / 6)));
+        timer.restart();
+        stop = true;
+        build.join();
+        waits.push_back(msSince(timer));
+        if (qEnvironmentVariableIsSet("YZ_BENCH_VERBOSE"))
+            std::printf("    stopped at %d/6 of the build: %.2f ms\n", i, waits.back());
+    }
+    std::sort(waits.begin(), waits.end());
+    std::printf("  stopping a build under way: median %.2f ms, slowest %.2f ms\n", waits[waits.size() / 2],
+                waits.back());
 }
 
 // A question drawn as a page or an exam program shows it, in the `variant`'s font, size,

@@ -134,7 +134,7 @@ bool SimilarIndex::build(const TextColumn &questions, const std::atomic<bool> *s
         half.counts.reserve(static_cast<size_t>(to - from));
         std::vector<quint32> row;
         for (qsizetype r = from; r < to; ++r) {
-            if ((r & 0xFFF) == 0 && stopped())
+            if ((r & 0xFF) == 0 && stopped())
                 return;
             if (questions.isNull(r))
                 row.clear();
@@ -170,7 +170,7 @@ bool SimilarIndex::build(const TextColumn &questions, const std::atomic<bool> *s
     for (size_t unit = 0; unit < Units; ++unit)
         groupStarts[unit + 1] += groupStarts[unit];
     const size_t entries = groupStarts[Units];
-    std::vector<quint16> seconds(entries);
+    std::vector<quint16, UninitializedAllocator<quint16>> seconds(entries);
     m_rows.resize(entries);
     {
         std::vector<quint32> next(groupStarts.begin(), groupStarts.end() - 1);
@@ -178,6 +178,8 @@ bool SimilarIndex::build(const TextColumn &questions, const std::atomic<bool> *s
         for (Half &half : halves) {
             size_t at = 0;
             for (const quint32 rowPairs : half.counts) {
+                if ((row & 0xFF) == 0 && stopped())
+                    break;
                 for (quint32 k = 0; k < rowPairs; ++k) {
                     const quint32 pair = half.pairs[at++];
                     const quint32 place = next[pair >> 16]++;
@@ -195,12 +197,12 @@ bool SimilarIndex::build(const TextColumn &questions, const std::atomic<bool> *s
     for (size_t first = 0; first < Units; ++first) {
         const quint32 from = groupStarts[first];
         const quint32 to = groupStarts[first + 1];
-        if ((first & 0xFF) == 0 && stopped()) {
+        if (from == to)
+            continue;
+        if (stopped()) {
             clear();
             return false;
         }
-        if (from == to)
-            continue;
         present.clear();
         for (quint32 i = from; i < to; ++i) {
             if (counts[seconds[i]]++ == 0)

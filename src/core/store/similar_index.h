@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <atomic>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -32,10 +33,35 @@ struct SimilarHit {
 // closest questions without reading all of them. Built once from the whole column; a row that
 // changes afterwards drops its built entries and keeps its new pairs in a small table beside
 // them, so edits cost as much as the row's length.
+// Leaves the elements a vector grows by uninitialised, for arrays that are written in full
+// right after they are sized: zeroing hundreds of megabytes first costs a good part of a second.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U> &) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U *place) noexcept
+    {
+        ::new (static_cast<void *>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U *place, Args &&...args)
+    {
+        ::new (static_cast<void *>(place)) U(std::forward<Args>(args)...);
+    }
+};
+
 class SimilarIndex {
 public:
     // The pairs of every row of `questions` (NULL rows have none), on two threads for large
-    // columns. When `stop` turns true meanwhile the build gives up within a few thousand rows,
+    // columns. When `stop` turns true meanwhile the build gives up within a few hundred rows,
     // leaves the index empty and returns false.
     bool build(const TextColumn &questions, const std::atomic<bool> *stop = nullptr);
     void clear();
@@ -76,7 +102,7 @@ private:
     // Built once: the pairs ascending, where each one's rows begin in m_rows, and the rows.
     std::vector<quint32> m_pairs;
     std::vector<quint32> m_starts;
-    std::vector<int> m_rows;
+    std::vector<int, UninitializedAllocator<int>> m_rows;
     // Per row: the built entries no longer hold (the row changed since the build).
     std::vector<quint8> m_changed;
     // Per row: its pairs now, capped at 65535.
