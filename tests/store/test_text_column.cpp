@@ -60,6 +60,30 @@ private slots:
         QVERIFY(column.text(2).isNull());
         QCOMPARE(column.value(2), 30);
     }
+
+    // A row shared from another column reads as it did there, stays so when the other column
+    // changes the row afterwards, and outlives the other column's last owner.
+    void sharedRowsOutliveTheirColumn()
+    {
+        auto source = std::make_shared<TextColumn>();
+        QVERIFY(source->append(u"zgdsd", false));
+        QVERIFY(source->appendUtf8({}, true));
+        QVERIFY(source->append(QStringView(u"a\0b", 3), false, 7));
+        TextColumn shared;
+        QVERIFY(shared.append(u"own", false));
+        for (qsizetype row = 0; row < source->rowCount(); ++row)
+            shared.appendShared(source, row);
+        QVERIFY(source->replace(0, u"changed", false));
+        source.reset();
+        QCOMPARE(shared.rowCount(), 4);
+        QCOMPARE(shared.text(0), u"own");
+        QCOMPARE(shared.text(1), u"zgdsd");
+        QVERIFY(shared.text(2).isNull());
+        QCOMPARE(shared.view(3).size(), 3);
+        QCOMPARE(shared.likeView(3), u"a");
+        QCOMPARE(shared.value(3), 7);
+        QCOMPARE(shared.value(1), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextColumn)

@@ -164,13 +164,21 @@ InitialsWork workOutInitials(const InitialsSnapshot &snapshot)
     const bool compare = snapshot.stamp.isValid();
     for (size_t i = 0; i < snapshot.size(); ++i) {
         const QString computed = pinyinInitials(snapshot.question(i));
-        work.initials->append(computed, computed.isNull());
-        if (!compare)
+        if (!compare) {
+            work.initials->append(computed, computed.isNull());
             continue;
+        }
         // A NULL column differs from empty initials: the pinyin search finds "" but not NULL.
         const QString wanted = QuestionBank::storedInitials(computed);
         const int row = (*snapshot.rows)[i];
-        if (snapshot.stored->isNull(row) || snapshot.stored->view(row) != wanted) {
+        const bool same = !snapshot.stored->isNull(row) && snapshot.stored->view(row) == wanted;
+        // Mostly the stored initials are the whole worked-out text: the list shares them
+        // instead of holding a second copy of every row's initials.
+        if (same && !computed.isNull() && wanted.size() == computed.size())
+            work.initials->appendShared(snapshot.stored, row);
+        else
+            work.initials->append(computed, computed.isNull());
+        if (!same) {
             work.changedRows.push_back(row);
             work.changedIds.append(snapshot.id(i));
             work.changedStored.append(wanted);

@@ -197,6 +197,14 @@ bool TextColumn::replace(qsizetype row, QStringView text, bool isNull)
 }
 
 
+void TextColumn::appendShared(const std::shared_ptr<const TextColumn> &source, qsizetype row)
+{
+    if (m_sources.empty() || m_sources.back() != source)
+        m_sources.push_back(source);
+    const auto r = static_cast<size_t>(row);
+    pushRow(source->m_begin[r], source->m_size[r], source->m_flags[r], source->value(row));
+}
+
 void TextColumn::reserveRows(qsizetype rows)
 {
     m_begin.reserve(static_cast<size_t>(rows));

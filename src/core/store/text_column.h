@@ -51,6 +51,9 @@ public:
     // The same from UTF-8 as the store hands it over, decoded as QString::fromUtf8 does.
     bool appendUtf8(QByteArrayView utf8, bool isNull, qint64 value = 0);
     bool replace(qsizetype row, QStringView text, bool isNull);
+    // Row `row` of `source` (its text, NULL and value) as this column's next row, without a
+    // copy of the text: this column keeps `source` alive as long as it lives.
+    void appendShared(const std::shared_ptr<const TextColumn> &source, qsizetype row);
     void reserveRows(qsizetype rows);
 
 private:
@@ -76,6 +79,8 @@ private:
     std::vector<quint8> m_flags;
     std::vector<qint64> m_values;
     bool m_hasValues = false;
+    // Columns whose texts some rows share.
+    std::vector<std::shared_ptr<const TextColumn>> m_sources;
 };
 
 using SharedColumn = std::shared_ptr<TextColumn>;
