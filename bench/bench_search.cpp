@@ -223,16 +223,20 @@ void chooseMode(Program &p, SearchMode mode)
     drainEvents();
 }
 
-// Back to an empty box without searching, with every query length searched from then on. The
-// lists forget the rows they drew, so a query's rows are timed as on their first showing.
-void emptyQueryBoxQuietly(Program &p)
+// Back to an empty box (untimed), with every query length searched from then on. The lists
+// forget the rows they drew, so a query's rows are timed as on their first showing.
+void emptyQueryBoxUntimed(Program &p)
 {
-    p.window.列表框1->forgetRowImages();
-    p.window.列表框2->forgetRowImages();
     p.window.透明标签1->setText(QStringLiteral("1000000"));
     p.window.编辑框_查询->clear();
     p.window.透明标签1->setText(QStringLiteral("0"));
+    // As after the user empties the box: every record listed and the empty text the last
+    // search, so the next keystroke searches the whole bank instead of the hits of the query
+    // timed before it.
+    p.search->runSearch();
     drainEvents();
+    p.window.列表框1->forgetRowImages();
+    p.window.列表框2->forgetRowImages();
 }
 
 double timedKeystroke(Program &p, const QString &text)
@@ -444,7 +448,7 @@ void runQueries(Program &p, const QString &bank, const QString &password, const 
         chooseMode(p, query.searchMode);
         std::vector<double> keystrokes;
         for (int r = 0; r < reps; ++r) {
-            emptyQueryBoxQuietly(p);
+            emptyQueryBoxUntimed(p);
             keystrokes.push_back(timedKeystroke(p, query.pattern));
         }
         const int hits = p.lists.questions.rowCount();
@@ -501,7 +505,7 @@ std::vector<TypingStep> typeOneKeyAtATime(Program &p, SearchMode mode, const QSt
     std::vector<std::vector<double>> times(static_cast<std::size_t>(query.size()));
     std::vector<TypingStep> steps(static_cast<std::size_t>(query.size()));
     for (int r = 0; r < reps; ++r) {
-        emptyQueryBoxQuietly(p);
+        emptyQueryBoxUntimed(p);
         for (std::size_t k = 0; k < steps.size(); ++k) {
             steps[k].prefix = query.left(static_cast<qsizetype>(k + 1));
             times[k].push_back(timedKeystroke(p, steps[k].prefix));
@@ -512,7 +516,7 @@ std::vector<TypingStep> typeOneKeyAtATime(Program &p, SearchMode mode, const QSt
         steps[k].medianMs = medianOf(times[k]);
         steps[k].slowestMs = times[k].empty() ? -1 : *std::max_element(times[k].begin(), times[k].end());
     }
-    emptyQueryBoxQuietly(p);
+    emptyQueryBoxUntimed(p);
     return steps;
 }
 
@@ -595,7 +599,7 @@ void runAllReadings(Program &p, int reps)
             p.search->setAllReadings(on);
             std::vector<double> keystrokes;
             for (int r = 0; r < reps; ++r) {
-                emptyQueryBoxQuietly(p);
+                emptyQueryBoxUntimed(p);
                 keystrokes.push_back(timedKeystroke(p, query.text));
             }
             cells[on ? 2 : 0] = QString::number(p.lists.questions.rowCount());
@@ -606,7 +610,7 @@ void runAllReadings(Program &p, int reps)
     }
     p.search->setAllReadings(true);
     printTyping("pinyin+", typeOneKeyAtATime(p, SearchMode::Pinyin, QStringLiteral("liangz"), reps));
-    emptyQueryBoxQuietly(p);
+    emptyQueryBoxUntimed(p);
 }
 
 // ---- editing ----
@@ -669,7 +673,7 @@ bool editRound(Program &p, test::ScriptedDialogs &dialogs, int listed, int round
 
 void runEdits(Program &p, test::ScriptedDialogs &dialogs, int listed, int reps)
 {
-    emptyQueryBoxQuietly(p);
+    emptyQueryBoxUntimed(p);
     EditTimes times;
     for (int r = 0; r < reps && editRound(p, dialogs, listed, r + 1, times); ++r) {
     }

@@ -142,8 +142,10 @@ private slots:
         const ReadingQuery compiled(query);
         QCOMPARE(compiled.matches(question), expected);
         // A match is never turned down by the letters kept for each row.
-        if (expected)
+        if (expected) {
             QCOMPARE(readingInitials(question) & compiled.requiredInitials(), compiled.requiredInitials());
+            QVERIFY(readingPairs(question).contains(compiled.requiredPairs()));
+        }
         // The bank's function says the same.
         RecordSet r = m_bank.query(QStringLiteral("select yz_readings(?, ?)"), QVariantList{question, query});
         QVERIFY2(r.isValid(), qPrintable(m_bank.lastError()));
@@ -213,6 +215,44 @@ private slots:
         QFETCH(QString, query);
         QFETCH(quint32, required);
         QCOMPARE(ReadingQuery(query).requiredInitials(), required);
+    }
+
+    // The pairs a query asks for: only neighbouring letters that both begin a character.
+    void requiredPairs_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("pairs");
+        QTest::newRow("initials") << u"lzjc"_qs << u"lz zj jc"_qs;
+        QTest::newRow("whole syllables") << u"chongqing"_qs << u""_qs;
+        QTest::newRow("syllable then initials") << u"chongqj"_qs << u"qj"_qs;
+        QTest::newRow("initials then syllable") << u"cqing"_qs << u"cq"_qs;
+        QTest::newRow("after a character") << u"重qj"_qs << u"qj"_qs;
+        QTest::newRow("one letter") << u"q"_qs << u""_qs;
+    }
+
+    void requiredPairs()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, pairs);
+        ReadingPairs expected;
+        for (const QString &pair : pairs.split(u' ', Qt::SkipEmptyParts))
+            expected.add(pair.at(0).unicode() - u'a', pair.at(1).unicode() - u'a');
+        const ReadingPairs got = ReadingQuery(query).requiredPairs();
+        QCOMPARE(got.bits[0], expected.bits[0]);
+        QCOMPARE(got.bits[1], expected.bits[1]);
+    }
+
+    void readingPairsOfText()
+    {
+        // 重 zhòng chóng tóng beside 庆 qìng; the comma parts neighbours.
+        ReadingPairs expected;
+        for (const char *pair : {"zq", "cq", "tq"})
+            expected.add(pair[0] - 'a', pair[1] - 'a');
+        const ReadingPairs got = readingPairs(u"重庆"_qs);
+        QCOMPARE(got.bits[0], expected.bits[0]);
+        QCOMPARE(got.bits[1], expected.bits[1]);
+        QVERIFY(readingPairs(u"重，庆"_qs).isEmpty());
+        QVERIFY(readingPairs(u"重"_qs).isEmpty());
     }
 
     void readingInitialsOfText()
@@ -331,6 +371,7 @@ private slots:
         QVERIFY(mirror.recordRemoved(1, third, fourth));
         QVERIFY(mirror.match(SearchMode::Pinyin, QStringLiteral("cq"), PinyinMatch::AllReadings)->empty());
         QCOMPARE(mirror.readingInitialsAt(0), 0u);
+        QVERIFY(mirror.readingPairsAt(0).isEmpty());
     }
 };
 

@@ -311,11 +311,12 @@ namespace {
 // `query` by its readings, in the bank's order; only rows of `within` when it is given, which
 // then holds every row of `designed`.
 SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint32> &initials,
-                           const ReadingQuery &query, const std::vector<int> &designed,
-                           const std::vector<int> *within)
+                           const std::vector<ReadingPairs> &pairs, const ReadingQuery &query,
+                           const std::vector<int> &designed, const std::vector<int> *within)
 {
     const qsizetype count = within ? static_cast<qsizetype>(within->size()) : questions.rowCount();
     const quint32 required = query.requiredInitials();
+    const ReadingPairs &requiredPairs = query.requiredPairs();
     const bool decided = query.decidedByInitials();
     return splitOverTwo(count, [&](qsizetype from, qsizetype to, int *out) {
         auto rowAt = [&](qsizetype i) { return within ? (*within)[static_cast<size_t>(i)] : static_cast<int>(i); };
@@ -330,7 +331,8 @@ SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint3
                 continue;
             }
             // A row lacking a letter every match begins a character with cannot match.
-            if ((initials[static_cast<size_t>(row)] & required) != required || questions.isNull(row))
+            if ((initials[static_cast<size_t>(row)] & required) != required ||
+                !pairs[static_cast<size_t>(row)].contains(requiredPairs) || questions.isNull(row))
                 continue;
             if (decided || query.matches(questions.view(row)))
                 *out++ = row;
@@ -341,24 +343,41 @@ SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint3
 
 } // namespace
 
-std::vector<quint32> readingInitialsOf(const TextColumn &questions)
+namespace {
+
+// `of(question)` for every row of `questions` (a default value for NULL), worked out on two
+// threads for large columns.
+template<typename Value, typename Of>
+std::vector<Value> perQuestion(const TextColumn &questions, Of of)
 {
     const qsizetype count = questions.rowCount();
-    std::vector<quint32> initials(static_cast<size_t>(count), 0);
+    std::vector<Value> values(static_cast<size_t>(count));
     auto part = [&](qsizetype from, qsizetype to) {
         for (qsizetype row = from; row < to; ++row) {
             if (!questions.isNull(row))
-                initials[static_cast<size_t>(row)] = readingInitials(questions.view(row));
+                values[static_cast<size_t>(row)] = of(questions.view(row));
         }
     };
     if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
         part(0, count);
-        return initials;
+        return values;
     }
     std::thread helper([&] { part(count / 2, count); });
     part(0, count / 2);
     helper.join();
-    return initials;
+    return values;
+}
+
+} // namespace
+
+std::vector<quint32> readingInitialsOf(const TextColumn &questions)
+{
+    return perQuestion<quint32>(questions, readingInitials);
+}
+
+std::vector<ReadingPairs> readingPairsOf(const TextColumn &questions)
+{
+    return perQuestion<ReadingPairs>(questions, readingPairs);
 }
 
 // A pair index built on a thread of its own from the question column as it stood. The column
@@ -433,6 +452,7 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
     m_columns = std::move(columns);
     m_gone.assign(static_cast<size_t>(rows), 0);
     m_readingInitials = readingInitialsOf(*m_columns.questions);
+    m_readingPairs = readingPairsOf(*m_columns.questions);
     // The pair index waits for the first lookup unless it is kept ready: most sessions never
     // make one, and on a large bank it costs seconds and a good deal of memory.
     m_similar.clear();
@@ -451,6 +471,7 @@ void BankMirror::invalidate()
     m_columns = MirrorColumns();
     m_gone.clear();
     m_readingInitials = {};
+    m_readingPairs = {};
     m_similar.clear();
     m_similarBuilt = false;
     m_stamp = ChangeStamp();
@@ -547,6 +568,7 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
     }
     m_gone.push_back(0);
     m_readingInitials.push_back(readingInitials(m_columns.questions->view(rowCount() - 1)));
+    m_readingPairs.push_back(readingPairs(m_columns.questions->view(rowCount() - 1)));
     if (m_similarBuilt)
         m_similar.setRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
     m_stamp = after;
@@ -572,8 +594,9 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
         invalidate();
         return false;
     }
-    m_readingInitials[static_cast<size_t>(row)] =
-        m_columns.questions->isNull(row) ? 0 : readingInitials(m_columns.questions->view(row));
+    const bool isNull = m_columns.questions->isNull(row);
+    m_readingInitials[static_cast<size_t>(row)] = isNull ? 0 : readingInitials(m_columns.questions->view(row));
+    m_readingPairs[static_cast<size_t>(row)] = isNull ? ReadingPairs() : readingPairs(m_columns.questions->view(row));
     if (m_similarBuilt)
         m_similar.setRow(row, m_columns.questions->view(row));
     m_stamp = after;
@@ -597,6 +620,7 @@ bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const Chang
     // The row stays for the lists that still name it; as NULL it matches nothing.
     m_gone[static_cast<size_t>(row)] = 1;
     m_readingInitials[static_cast<size_t>(row)] = 0;
+    m_readingPairs[static_cast<size_t>(row)] = ReadingPairs();
     if (m_similarBuilt)
         m_similar.removeRow(row);
     m_columns.questions->replace(row, {}, true);
@@ -653,7 +677,7 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
     const std::vector<int> *within = narrows ? m_last.hits.get() : nullptr;
     SharedRows hits = matchColumn(*column, inner, within);
     if (readings)
-        hits = joinReadingHits(*m_columns.questions, m_readingInitials, *readings, *hits, within);
+        hits = joinReadingHits(*m_columns.questions, m_readingInitials, m_readingPairs, *readings, *hits, within);
     m_last.valid = true;
     m_last.mode = mode;
     m_last.pinyin = pinyin;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/reading_match.h"
 #include "core/store/search_query.h"
 #include "core/store/similar_index.h"
 #include "core/store/text_column.h"
@@ -89,8 +90,9 @@ public:
     //
     // A pinyin search with AllReadings adds the rows whose question matches the text by the
     // readings of its characters (ReadingQuery); a text with '%', '_' or U+0000 keeps the
-    // designed search alone. Each row's reading initials (readingInitials) are kept beside the
-    // columns, so most rows are turned down without reading their question.
+    // designed search alone. Each row's reading initials and pairs (readingInitials,
+    // readingPairs) are kept beside the columns, so most rows are turned down without reading
+    // their question.
     SharedRows match(SearchMode mode, QStringView text, PinyinMatch pinyin = PinyinMatch::StoredInitials) const;
     // Every record still in the bank, in the table's order.
     std::vector<int> presentRows() const;
@@ -124,10 +126,13 @@ public:
     bool isGone(qsizetype row) const { return m_gone[static_cast<size_t>(row)] != 0; }
     // The reading initials of a row's question (readingInitials), kept with every change.
     quint32 readingInitialsAt(qsizetype row) const { return m_readingInitials[static_cast<size_t>(row)]; }
-    // Bytes the reading initials take (4 a row).
+    // The reading pairs of a row's question (readingPairs), kept with every change.
+    const ReadingPairs &readingPairsAt(qsizetype row) const { return m_readingPairs[static_cast<size_t>(row)]; }
+    // Bytes the reading initials and pairs take (20 a row).
     qsizetype readingIndexBytes() const
     {
-        return static_cast<qsizetype>(m_readingInitials.capacity() * sizeof(quint32));
+        return static_cast<qsizetype>(m_readingInitials.capacity() * sizeof(quint32) +
+                                      m_readingPairs.capacity() * sizeof(ReadingPairs));
     }
     // The row of a present record, or -1.
     qsizetype rowOfId(qint64 id) const;
@@ -151,6 +156,7 @@ private:
     MirrorColumns m_columns;
     std::vector<quint8> m_gone;
     std::vector<quint32> m_readingInitials;
+    std::vector<ReadingPairs> m_readingPairs;
     mutable SimilarIndex m_similar;
     mutable bool m_similarBuilt = false;
     mutable std::unique_ptr<SimilarBuild> m_similarBuild;
@@ -181,5 +187,7 @@ SharedRows matchColumn(const TextColumn &column, QStringView text, const std::ve
 // The reading initials of every row of `questions` (0 for NULL), worked out on two threads
 // for large columns.
 std::vector<quint32> readingInitialsOf(const TextColumn &questions);
+// The reading pairs of every row of `questions` (none for NULL), likewise.
+std::vector<ReadingPairs> readingPairsOf(const TextColumn &questions);
 
 } // namespace yz

@@ -48,6 +48,49 @@ bool literalAt(const char16_t *data, const char16_t *units, qsizetype size, bool
            std::memcmp(data + at + 1, units + 1, static_cast<size_t>(size - 2) * sizeof(char16_t)) == 0;
 }
 
+#if defined(YZ_AVX2_DISPATCH)
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// The literal scan of scanLiteral, sixteen places a step where the processor has AVX2.
+// Answers the place where fewer than sixteen are left, or -1 when the handler said stop.
+__attribute__((target("avx2"))) qsizetype scanAvx2(const char16_t *data, const char16_t *units, qsizetype size,
+                                                   bool folds, char16_t firstCase, char16_t lastCase,
+                                                   qsizetype at, qsizetype lastStart,
+                                                   LikePattern::MatchHandler onMatch, void *context)
+{
+    const __m256i firstWanted = _mm256_set1_epi16(static_cast<short>(units[0]));
+    const __m256i lastWanted = _mm256_set1_epi16(static_cast<short>(units[size - 1]));
+    const __m256i firstFold = _mm256_set1_epi16(static_cast<short>(firstCase));
+    const __m256i lastFold = _mm256_set1_epi16(static_cast<short>(lastCase));
+    while (at + 16 <= lastStart + 1) {
+        const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + at));
+        const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + at + size - 1));
+        const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_or_si256(head, firstFold), firstWanted),
+                                              _mm256_cmpeq_epi16(_mm256_or_si256(tail, lastFold), lastWanted));
+        quint32 mask = static_cast<quint32>(_mm256_movemask_epi8(both));
+        qsizetype next = at + 16;
+        while (mask != 0) {
+            // Each unit owns two bits of the mask.
+            const int bit = std::countr_zero(mask);
+            const qsizetype candidate = at + (bit >> 1);
+            if (literalAt(data, units, size, folds, candidate)) {
+                next = onMatch(context, candidate + size);
+                if (next < 0)
+                    return -1;
+                break;
+            }
+            mask &= ~(quint32(3) << bit);
+        }
+        at = next;
+    }
+    return at;
+}
+#endif
+
 } // namespace
 
 LikePattern::LikePattern(QStringView text)
@@ -145,6 +188,13 @@ void LikePattern::scanLiteral(const Segment &segment, QStringView value, qsizety
     const char16_t lastCase = isLetter(last) ? 0x20 : 0;
     auto equalFrom = [&](qsizetype at) { return literalAt(data, units, size, segment.folds, at); };
     qsizetype at = from;
+#if defined(YZ_AVX2_DISPATCH)
+    if (hasAvx2()) {
+        at = scanAvx2(data, units, size, segment.folds, firstCase, lastCase, at, lastStart, onMatch, context);
+        if (at < 0)
+            return;
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i firstWanted = _mm_set1_epi16(static_cast<short>(first));
     const __m128i lastWanted = _mm_set1_epi16(static_cast<short>(last));
@@ -280,12 +330,6 @@ __attribute__((target("avx2"))) qsizetype markAvx2(const Marking m, quint64 *bit
         out[at / 32] = mask;
     }
     return at;
-}
-
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
 }
 #endif
 

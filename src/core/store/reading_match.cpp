@@ -84,14 +84,22 @@ ReadingQuery::ReadingQuery(QStringView text)
     size_t longest = 0;
     for (int syllable = 0; syllable < readings.syllableCount(); ++syllable)
         longest = std::max(longest, readings.syllable(syllable).size());
+    std::vector<bool> beginsShare(n, false);
     for (size_t p = 0; p < n; ++p) {
         if (!isLetter(m_query[p]))
             continue;
         bool begins = true;
         for (size_t j = p; j-- > 0 && p - j < longest && isLetter(m_query[j]) && begins;)
             begins = !beginsSomeSyllable(readings, std::u32string_view(m_query).substr(j, p - j + 1));
+        beginsShare[p] = begins;
         if (begins)
             m_required |= 1u << (m_query[p] - U'a');
+    }
+    // Two neighbouring letters that both begin a share: the first is a character's whole share,
+    // the second begins the next character's.
+    for (size_t p = 0; p + 1 < n; ++p) {
+        if (beginsShare[p] && beginsShare[p + 1])
+            m_requiredPairs.add(int(m_query[p] - U'a'), int(m_query[p + 1] - U'a'));
     }
 
     for (size_t i = 0; i < n; ++i) {
@@ -286,22 +294,44 @@ ReadingQuery::Span ReadingQuery::firstMatch(QStringView text) const
     return {};
 }
 
+namespace {
+
+// Bit (letter - 'a') for every letter the character can begin a match with.
+quint32 letterInitials(const PinyinReadings &readings, char32_t code)
+{
+    if (const quint16 set = readings.setOf(code))
+        return readings.initialsOf(set);
+    const char32_t folded = PinyinReadings::fold(code);
+    return isLetter(folded) ? 1u << (folded - U'a') : 0;
+}
+
+} // namespace
+
 quint32 readingInitials(QStringView text)
 {
     const PinyinReadings &readings = PinyinReadings::instance();
     const char16_t *units = text.utf16();
     quint32 initials = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const char32_t code = nextCode(units, text.size(), i);
-        if (const quint16 set = readings.setOf(code)) {
-            initials |= readings.initialsOf(set);
-        } else {
-            const char32_t folded = PinyinReadings::fold(code);
-            if (isLetter(folded))
-                initials |= 1u << (folded - U'a');
-        }
-    }
+    for (qsizetype i = 0; i < text.size();)
+        initials |= letterInitials(readings, nextCode(units, text.size(), i));
     return initials;
+}
+
+ReadingPairs readingPairs(QStringView text)
+{
+    const PinyinReadings &readings = PinyinReadings::instance();
+    const char16_t *units = text.utf16();
+    ReadingPairs pairs;
+    quint32 before = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const quint32 now = letterInitials(readings, nextCode(units, text.size(), i));
+        for (quint32 first = before; first != 0 && now != 0; first &= first - 1) {
+            for (quint32 second = now; second != 0; second &= second - 1)
+                pairs.add(std::countr_zero(first), std::countr_zero(second));
+        }
+        before = now;
+    }
+    return pairs;
 }
 
 namespace {

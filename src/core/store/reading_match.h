@@ -10,6 +10,23 @@ namespace yz {
 
 class PinyinReadings;
 
+// Pairs of letters (first, second) such that two neighbouring characters of a text can begin
+// a match with them (readingInitials of each), hashed into 128 bits.
+struct ReadingPairs {
+    quint64 bits[2] = {0, 0};
+
+    void add(int first, int second)
+    {
+        const quint32 bit = (quint32(first * 26 + second) * 2654435761u) >> 25;
+        bits[bit >> 6] |= quint64(1) << (bit & 63);
+    }
+    bool contains(const ReadingPairs &wanted) const
+    {
+        return (bits[0] & wanted.bits[0]) == wanted.bits[0] && (bits[1] & wanted.bits[1]) == wanted.bits[1];
+    }
+    bool isEmpty() const { return bits[0] == 0 && bits[1] == 0; }
+};
+
 // The pinyin search over every reading of a character (core/platform/pinyin_readings.h).
 //
 // The rule: the query, lower-cased with tone marks folded and 'ü' written 'v' ('u' is
@@ -37,6 +54,10 @@ public:
     // Letters (bit letter - 'a') that begin a character's share of every match: a text whose
     // readingInitials() lacks one of them cannot match.
     quint32 requiredInitials() const { return m_required; }
+    // Pairs of neighbouring query letters that each begin a character's share in every match:
+    // two neighbouring characters of the text begin with them, so a text whose readingPairs()
+    // lacks one of them cannot match.
+    const ReadingPairs &requiredPairs() const { return m_requiredPairs; }
 
     bool matches(QStringView text) const;
     // True when readingInitials() alone decides a match: a query of one letter matches
@@ -65,6 +86,7 @@ private:
     bool m_usable = false;
     bool m_long = false;
     quint32 m_required = 0;
+    ReadingPairs m_requiredPairs;
     int m_size = 0;
     // reach[set * size + i]: positions reached from i by a character of that reading set.
     std::vector<Bits> m_reach;
@@ -80,6 +102,8 @@ private:
 // Bit (letter - 'a') for every letter a character of the text can begin a match with: the
 // first letters of the readings of its CJK characters and the folds of its Latin letters.
 quint32 readingInitials(QStringView text);
+// The pairs of the initials of every two neighbouring characters of the text.
+ReadingPairs readingPairs(QStringView text);
 
 // Adds the SQL function yz_readings(text, query) to a connection: 1 when the text matches the
 // query by the rule above, 0 otherwise (NULL text too). The pinyin search asks the bank with
