@@ -48,6 +48,23 @@ bool literalAt(const char16_t *data, const char16_t *units, qsizetype size, bool
            std::memcmp(data + at + 1, units + 1, static_cast<size_t>(size - 2) * sizeof(char16_t)) == 0;
 }
 
+// Hands the first candidate of `mask` (two bits a unit, for the places from `at` on) that holds
+// the whole literal to the handler, which says where to go on from (always past the
+// candidate) or -1 to stop; without one the scan goes on at `next`.
+inline qsizetype afterCandidates(quint32 mask, qsizetype at, qsizetype next, const char16_t *data,
+                                 const char16_t *units, qsizetype size, bool folds,
+                                 LikePattern::MatchHandler onMatch, void *context)
+{
+    while (mask != 0) {
+        const int bit = std::countr_zero(mask);
+        const qsizetype candidate = at + (bit >> 1);
+        if (literalAt(data, units, size, folds, candidate))
+            return onMatch(context, candidate + size);
+        mask &= ~(quint32(3) << bit);
+    }
+    return next;
+}
+
 #if defined(YZ_AVX2_DISPATCH)
 bool hasAvx2()
 {
@@ -71,21 +88,11 @@ __attribute__((target("avx2"))) qsizetype scanAvx2(const char16_t *data, const c
         const __m256i tail = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(data + at + size - 1));
         const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_or_si256(head, firstFold), firstWanted),
                                               _mm256_cmpeq_epi16(_mm256_or_si256(tail, lastFold), lastWanted));
-        quint32 mask = static_cast<quint32>(_mm256_movemask_epi8(both));
-        qsizetype next = at + 16;
-        while (mask != 0) {
-            // Each unit owns two bits of the mask.
-            const int bit = std::countr_zero(mask);
-            const qsizetype candidate = at + (bit >> 1);
-            if (literalAt(data, units, size, folds, candidate)) {
-                next = onMatch(context, candidate + size);
-                if (next < 0)
-                    return -1;
-                break;
-            }
-            mask &= ~(quint32(3) << bit);
-        }
-        at = next;
+        const auto mask = static_cast<quint32>(_mm256_movemask_epi8(both));
+        at = mask == 0 ? at + 16
+                       : afterCandidates(mask, at, at + 16, data, units, size, folds, onMatch, context);
+        if (at < 0)
+            return -1;
     }
     return at;
 }
@@ -205,22 +212,10 @@ void LikePattern::scanLiteral(const Segment &segment, QStringView value, qsizety
         const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at + size - 1));
         const __m128i both = _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(head, firstFold), firstWanted),
                                            _mm_cmpeq_epi16(_mm_or_si128(tail, lastFold), lastWanted));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(both));
-        qsizetype next = at + 8;
-        while (mask != 0) {
-            // Each unit owns two bits of the mask.
-            const int bit = std::countr_zero(mask);
-            const qsizetype candidate = at + (bit >> 1);
-            if (equalFrom(candidate)) {
-                // The handler says where to go on from (always past the candidate), or stop.
-                next = onMatch(context, candidate + size);
-                if (next < 0)
-                    return;
-                break;
-            }
-            mask &= ~(3u << bit);
-        }
-        at = next;
+        const auto mask = static_cast<quint32>(_mm_movemask_epi8(both));
+        at = mask == 0 ? at + 8 : afterCandidates(mask, at, at + 8, data, units, size, segment.folds, onMatch, context);
+        if (at < 0)
+            return;
     }
 #endif
     while (at <= lastStart) {
