@@ -99,7 +99,10 @@ private slots:
     void copiedQuestionIsRankedAndShown()
     {
         Program &p = start();
+        QVERIFY(!p.scan.mirror().isBuildingSimilar() && !p.scan.mirror().hasSimilarIndex());
         p.window.commands().trigger(Command::ClipboardLookup);
+        // Switched on, the index is made ready before anything is copied.
+        QVERIFY(p.scan.mirror().isBuildingSimilar() || p.scan.mirror().hasSimilarIndex());
         const QString copied = QStringLiteral("8. 下列关于光合作用的说法正确的是( )\nA. 只在白天进行  B. 产生二氧化碳\n"
                                               "C. 需要叶绿体  D. 不需要光");
         copyFromElsewhere(copied);
