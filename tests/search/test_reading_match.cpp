@@ -9,6 +9,7 @@
 #include "core/store/reading_match.h"
 #include "core/store/statement_channel.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,7 +145,7 @@ private slots:
         // A match is never turned down by the letters kept for each row.
         if (expected) {
             QCOMPARE(readingInitials(question) & compiled.requiredInitials(), compiled.requiredInitials());
-            QVERIFY(readingPairs(question).contains(compiled.requiredPairs()));
+            QVERIFY(compiled.mayMatch(readingPairs(question)));
         }
         // The bank's function says the same.
         RecordSet r = m_bank.query(QStringLiteral("select yz_readings(?, ?)"), QVariantList{question, query});
@@ -251,8 +252,52 @@ private slots:
         const ReadingPairs got = readingPairs(u"重庆"_qs);
         QCOMPARE(got.bits[0], expected.bits[0]);
         QCOMPARE(got.bits[1], expected.bits[1]);
-        QVERIFY(readingPairs(u"重，庆"_qs).isEmpty());
-        QVERIFY(readingPairs(u"重"_qs).isEmpty());
+        const ReadingPairs apart = readingPairs(u"重，庆"_qs);
+        QCOMPARE(apart.bits[0] | apart.bits[1], quint64(0));
+        // zhong, chong, qing: the first two letters of each reading.
+        QVERIFY(apart.hasStart('z' - 'a', 'h' - 'a') && apart.hasStart('c' - 'a', 'h' - 'a') &&
+                apart.hasStart('q' - 'a', 'i' - 'a'));
+        // A query beginning "li" needs a reading beginning so (力 lì) or an l and an i side by side.
+        QVERIFY(ReadingQuery(u"li"_qs).mayMatch(readingPairs(u"力气"_qs)));
+        QVERIFY(!ReadingQuery(u"li"_qs).mayMatch(readingPairs(u"天气"_qs)));
+        QVERIFY(ReadingQuery(u"li"_qs).mayMatch(readingPairs(u"Li天"_qs)));
+    }
+
+    // Queries spelled from the readings of a question's own characters (whole, partial or
+    // initials, a Latin letter as itself) always match it, and the letters kept for its row
+    // never turn it down.
+    void spelledQueriesPassTheFilters()
+    {
+        const QStringList questions = {u"重庆长江大桥的长度是多少？"_qs, u"银行还款和还书都要参加单位会议"_qs,
+                                       u"CPU温度过高了怎么办"_qs, u"乐曲中的和声与和弦"_qs};
+        const PinyinReadings &readings = PinyinReadings::instance();
+        QRandomGenerator random(20261216);
+        for (int round = 0; round < 3000; ++round) {
+            const QString &question = questions.at(random.bounded(int(questions.size())));
+            const int from = random.bounded(int(question.size()));
+            const int count = 1 + random.bounded(std::min<int>(5, int(question.size()) - from));
+            QString query;
+            for (int i = from; i < from + count; ++i) {
+                const char16_t unit = question.at(i).unicode();
+                const quint16 set = readings.setOf(unit);
+                if (set == 0) {
+                    query += QChar(unit);
+                    continue;
+                }
+                const auto syllables = readings.syllablesOf(set);
+                const std::string_view reading =
+                    readings.syllable(syllables[size_t(random.bounded(int(syllables.size())))]);
+                const int length = 1 + random.bounded(int(reading.size()));
+                query += QString::fromLatin1(reading.data(), length);
+            }
+            const ReadingQuery compiled(query);
+            if (!compiled.isUsable())
+                continue;
+            QVERIFY2(compiled.matches(question), qPrintable(query));
+            QVERIFY2((readingInitials(question) & compiled.requiredInitials()) == compiled.requiredInitials(),
+                     qPrintable(query));
+            QVERIFY2(compiled.mayMatch(readingPairs(question)), qPrintable(query));
+        }
     }
 
     void readingInitialsOfText()

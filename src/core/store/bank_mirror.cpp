@@ -316,7 +316,7 @@ SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint3
 {
     const qsizetype count = within ? static_cast<qsizetype>(within->size()) : questions.rowCount();
     const quint32 required = query.requiredInitials();
-    const ReadingPairs &requiredPairs = query.requiredPairs();
+
     const bool decided = query.decidedByInitials();
     return splitOverTwo(count, [&](qsizetype from, qsizetype to, int *out) {
         auto rowAt = [&](qsizetype i) { return within ? (*within)[static_cast<size_t>(i)] : static_cast<int>(i); };
@@ -332,7 +332,7 @@ SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint3
             }
             // A row lacking a letter every match begins a character with cannot match.
             if ((initials[static_cast<size_t>(row)] & required) != required ||
-                !pairs[static_cast<size_t>(row)].contains(requiredPairs) || questions.isNull(row))
+                !query.mayMatch(pairs[static_cast<size_t>(row)]) || questions.isNull(row))
                 continue;
             if (decided || query.matches(questions.view(row)))
                 *out++ = row;

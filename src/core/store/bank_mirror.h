@@ -128,7 +128,7 @@ public:
     quint32 readingInitialsAt(qsizetype row) const { return m_readingInitials[static_cast<size_t>(row)]; }
     // The reading pairs of a row's question (readingPairs), kept with every change.
     const ReadingPairs &readingPairsAt(qsizetype row) const { return m_readingPairs[static_cast<size_t>(row)]; }
-    // Bytes the reading initials and pairs take (20 a row).
+    // Bytes the reading initials and pairs take (28 a row).
     qsizetype readingIndexBytes() const
     {
         return static_cast<qsizetype>(m_readingInitials.capacity() * sizeof(quint32) +

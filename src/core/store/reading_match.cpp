@@ -101,6 +101,12 @@ ReadingQuery::ReadingQuery(QStringView text)
         if (beginsShare[p] && beginsShare[p + 1])
             m_requiredPairs.add(int(m_query[p] - U'a'), int(m_query[p + 1] - U'a'));
     }
+    // Every match begins at the query's first unit, so its first character takes the first
+    // letter alone or the first two of one of its readings.
+    if (n >= 2 && isLetter(m_query[0]) && isLetter(m_query[1])) {
+        m_lead[0] = int(m_query[0] - U'a');
+        m_lead[1] = int(m_query[1] - U'a');
+    }
 
     for (size_t i = 0; i < n; ++i) {
         const char32_t code = m_query[i];
@@ -324,7 +330,15 @@ ReadingPairs readingPairs(QStringView text)
     ReadingPairs pairs;
     quint32 before = 0;
     for (qsizetype i = 0; i < text.size();) {
-        const quint32 now = letterInitials(readings, nextCode(units, text.size(), i));
+        const char32_t code = nextCode(units, text.size(), i);
+        const quint32 now = letterInitials(readings, code);
+        if (const quint16 set = readings.setOf(code)) {
+            for (const quint16 syllable : readings.syllablesOf(set)) {
+                const std::string_view letters = readings.syllable(syllable);
+                if (letters.size() >= 2 && isLetter(char32_t(letters[0])) && isLetter(char32_t(letters[1])))
+                    pairs.addStart(letters[0] - 'a', letters[1] - 'a');
+            }
+        }
         for (quint32 first = before; first != 0 && now != 0; first &= first - 1) {
             for (quint32 second = now; second != 0; second &= second - 1)
                 pairs.add(std::countr_zero(first), std::countr_zero(second));

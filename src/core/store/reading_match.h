@@ -11,20 +11,31 @@ namespace yz {
 class PinyinReadings;
 
 // Pairs of letters (first, second) such that two neighbouring characters of a text can begin
-// a match with them (readingInitials of each), hashed into 128 bits.
+// a match with them (readingInitials of each), hashed into 128 bits; and the first two
+// letters of every reading of its characters, hashed into 64 more.
 struct ReadingPairs {
     quint64 bits[2] = {0, 0};
+    quint64 starts = 0;
 
+    static quint32 hash(int first, int second) { return quint32(first * 26 + second) * 2654435761u; }
     void add(int first, int second)
     {
-        const quint32 bit = (quint32(first * 26 + second) * 2654435761u) >> 25;
+        const quint32 bit = hash(first, second) >> 25;
         bits[bit >> 6] |= quint64(1) << (bit & 63);
     }
+    void addStart(int first, int second) { starts |= quint64(1) << (hash(first, second) >> 26); }
+    // Every pair of `wanted` (its starts left aside) is here.
     bool contains(const ReadingPairs &wanted) const
     {
         return (bits[0] & wanted.bits[0]) == wanted.bits[0] && (bits[1] & wanted.bits[1]) == wanted.bits[1];
     }
-    bool isEmpty() const { return bits[0] == 0 && bits[1] == 0; }
+    bool hasPair(int first, int second) const
+    {
+        const quint32 bit = hash(first, second) >> 25;
+        return (bits[bit >> 6] >> (bit & 63)) & 1;
+    }
+    bool hasStart(int first, int second) const { return (starts >> (hash(first, second) >> 26)) & 1; }
+    bool isEmpty() const { return bits[0] == 0 && bits[1] == 0 && starts == 0; }
 };
 
 // The pinyin search over every reading of a character (core/platform/pinyin_readings.h).
@@ -58,6 +69,14 @@ public:
     // two neighbouring characters of the text begin with them, so a text whose readingPairs()
     // lacks one of them cannot match.
     const ReadingPairs &requiredPairs() const { return m_requiredPairs; }
+    // Whether a text's readingPairs() can hold a match: besides requiredPairs(), a query that
+    // begins with two letters is begun either by one character with a reading that begins
+    // with both, or by two neighbouring characters that begin with one each.
+    bool mayMatch(const ReadingPairs &text) const
+    {
+        return text.contains(m_requiredPairs) &&
+               (m_lead[0] < 0 || text.hasStart(m_lead[0], m_lead[1]) || text.hasPair(m_lead[0], m_lead[1]));
+    }
 
     bool matches(QStringView text) const;
     // True when readingInitials() alone decides a match: a query of one letter matches
@@ -87,6 +106,8 @@ private:
     bool m_long = false;
     quint32 m_required = 0;
     ReadingPairs m_requiredPairs;
+    // The query's first two letters (as letter - 'a'), or -1.
+    int m_lead[2] = {-1, -1};
     int m_size = 0;
     // reach[set * size + i]: positions reached from i by a character of that reading set.
     std::vector<Bits> m_reach;
@@ -102,7 +123,8 @@ private:
 // Bit (letter - 'a') for every letter a character of the text can begin a match with: the
 // first letters of the readings of its CJK characters and the folds of its Latin letters.
 quint32 readingInitials(QStringView text);
-// The pairs of the initials of every two neighbouring characters of the text.
+// The pairs of the initials of every two neighbouring characters of the text, and the first
+// two letters of every reading of its characters.
 ReadingPairs readingPairs(QStringView text);
 
 // Adds the SQL function yz_readings(text, query) to a connection: 1 when the text matches the
