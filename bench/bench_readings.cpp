@@ -96,7 +96,7 @@ void timeSearches(int rows, int reps)
     for (int r = 0; r < 3; ++r) {
         QElapsedTimer build;
         build.start();
-        const std::vector<quint32> letters = readingInitialsOf(*mirror.questionColumn());
+        const ReadingIndex index = readingIndexOf(*mirror.questionColumn());
         builds.push_back(msOf(build));
     }
     std::printf("\n%d questions: reading index %lld bytes (%.1f MiB), built in %.1f ms (median of 3; the whole "

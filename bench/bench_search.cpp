@@ -568,10 +568,10 @@ void runAllReadings(Program &p, int reps)
     for (int r = 0; r < std::max(1, reps / 2); ++r) {
         QElapsedTimer build;
         build.start();
-        const std::vector<quint32> letters = readingInitialsOf(*mirror.questionColumn());
+        const ReadingIndex index = readingIndexOf(*mirror.questionColumn());
         builds.push_back(msSince(build));
-        if (letters.size() != static_cast<size_t>(mirror.rowCount()))
-            std::printf("  (reading letters of %zu rows for %lld)\n", letters.size(),
+        if (index.initials.size() != static_cast<size_t>(mirror.rowCount()))
+            std::printf("  (reading letters of %zu rows for %lld)\n", index.initials.size(),
                         static_cast<long long>(mirror.rowCount()));
     }
     printTitle("pinyin search by every reading: the switch off and on (median ms per keystroke)");

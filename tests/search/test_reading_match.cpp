@@ -261,6 +261,10 @@ private slots:
         QVERIFY(ReadingQuery(u"li"_qs).mayMatch(readingPairs(u"力气"_qs)));
         QVERIFY(!ReadingQuery(u"li"_qs).mayMatch(readingPairs(u"天气"_qs)));
         QVERIFY(ReadingQuery(u"li"_qs).mayMatch(readingPairs(u"Li天"_qs)));
+        // The same pass gives the row's letters.
+        quint32 letters = 0;
+        readingPairs(u"重庆A"_qs, &letters);
+        QCOMPARE(letters, readingInitials(u"重庆A"_qs));
     }
 
     // Queries spelled from the readings of a question's own characters (whole, partial or

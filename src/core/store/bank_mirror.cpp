@@ -343,41 +343,27 @@ SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint3
 
 } // namespace
 
-namespace {
-
-// `of(question)` for every row of `questions` (a default value for NULL), worked out on two
-// threads for large columns.
-template<typename Value, typename Of>
-std::vector<Value> perQuestion(const TextColumn &questions, Of of)
+ReadingIndex readingIndexOf(const TextColumn &questions)
 {
     const qsizetype count = questions.rowCount();
-    std::vector<Value> values(static_cast<size_t>(count));
+    ReadingIndex index;
+    index.initials.assign(static_cast<size_t>(count), 0);
+    index.pairs.assign(static_cast<size_t>(count), ReadingPairs());
     auto part = [&](qsizetype from, qsizetype to) {
         for (qsizetype row = from; row < to; ++row) {
+            const auto r = static_cast<size_t>(row);
             if (!questions.isNull(row))
-                values[static_cast<size_t>(row)] = of(questions.view(row));
+                index.pairs[r] = readingPairs(questions.view(row), &index.initials[r]);
         }
     };
     if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
         part(0, count);
-        return values;
+        return index;
     }
     std::thread helper([&] { part(count / 2, count); });
     part(0, count / 2);
     helper.join();
-    return values;
-}
-
-} // namespace
-
-std::vector<quint32> readingInitialsOf(const TextColumn &questions)
-{
-    return perQuestion<quint32>(questions, readingInitials);
-}
-
-std::vector<ReadingPairs> readingPairsOf(const TextColumn &questions)
-{
-    return perQuestion<ReadingPairs>(questions, readingPairs);
+    return index;
 }
 
 // A pair index built on a thread of its own from the question column as it stood. The column
@@ -451,8 +437,9 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
     }
     m_columns = std::move(columns);
     m_gone.assign(static_cast<size_t>(rows), 0);
-    m_readingInitials = readingInitialsOf(*m_columns.questions);
-    m_readingPairs = readingPairsOf(*m_columns.questions);
+    ReadingIndex readings = readingIndexOf(*m_columns.questions);
+    m_readingInitials = std::move(readings.initials);
+    m_readingPairs = std::move(readings.pairs);
     // The pair index waits for the first lookup unless it is kept ready: most sessions never
     // make one, and on a large bank it costs seconds and a good deal of memory.
     m_similar.clear();
@@ -567,8 +554,9 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
         return false;
     }
     m_gone.push_back(0);
-    m_readingInitials.push_back(readingInitials(m_columns.questions->view(rowCount() - 1)));
-    m_readingPairs.push_back(readingPairs(m_columns.questions->view(rowCount() - 1)));
+    quint32 letters = 0;
+    m_readingPairs.push_back(readingPairs(m_columns.questions->view(rowCount() - 1), &letters));
+    m_readingInitials.push_back(letters);
     if (m_similarBuilt)
         m_similar.setRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
     m_stamp = after;
@@ -594,9 +582,11 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
         invalidate();
         return false;
     }
-    const bool isNull = m_columns.questions->isNull(row);
-    m_readingInitials[static_cast<size_t>(row)] = isNull ? 0 : readingInitials(m_columns.questions->view(row));
-    m_readingPairs[static_cast<size_t>(row)] = isNull ? ReadingPairs() : readingPairs(m_columns.questions->view(row));
+    m_readingInitials[static_cast<size_t>(row)] = 0;
+    m_readingPairs[static_cast<size_t>(row)] = ReadingPairs();
+    if (!m_columns.questions->isNull(row))
+        m_readingPairs[static_cast<size_t>(row)] =
+            readingPairs(m_columns.questions->view(row), &m_readingInitials[static_cast<size_t>(row)]);
     if (m_similarBuilt)
         m_similar.setRow(row, m_columns.questions->view(row));
     m_stamp = after;

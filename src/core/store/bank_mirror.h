@@ -184,10 +184,12 @@ private:
 // over two threads.
 SharedRows matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within = nullptr);
 
-// The reading initials of every row of `questions` (0 for NULL), worked out on two threads
-// for large columns.
-std::vector<quint32> readingInitialsOf(const TextColumn &questions);
-// The reading pairs of every row of `questions` (none for NULL), likewise.
-std::vector<ReadingPairs> readingPairsOf(const TextColumn &questions);
+// The reading initials and pairs of every row of `questions` (none for NULL), in one pass
+// over each question, on two threads for large columns.
+struct ReadingIndex {
+    std::vector<quint32> initials;
+    std::vector<ReadingPairs> pairs;
+};
+ReadingIndex readingIndexOf(const TextColumn &questions);
 
 } // namespace yz

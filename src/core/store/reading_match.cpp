@@ -323,12 +323,13 @@ quint32 readingInitials(QStringView text)
     return initials;
 }
 
-ReadingPairs readingPairs(QStringView text)
+ReadingPairs readingPairs(QStringView text, quint32 *initials)
 {
     const PinyinReadings &readings = PinyinReadings::instance();
     const char16_t *units = text.utf16();
     ReadingPairs pairs;
     quint32 before = 0;
+    quint32 all = 0;
     for (qsizetype i = 0; i < text.size();) {
         const char32_t code = nextCode(units, text.size(), i);
         const quint32 now = letterInitials(readings, code);
@@ -344,7 +345,10 @@ ReadingPairs readingPairs(QStringView text)
                 pairs.add(std::countr_zero(first), std::countr_zero(second));
         }
         before = now;
+        all |= now;
     }
+    if (initials)
+        *initials = all;
     return pairs;
 }
 

@@ -124,8 +124,9 @@ private:
 // first letters of the readings of its CJK characters and the folds of its Latin letters.
 quint32 readingInitials(QStringView text);
 // The pairs of the initials of every two neighbouring characters of the text, and the first
-// two letters of every reading of its characters.
-ReadingPairs readingPairs(QStringView text);
+// two letters of every reading of its characters; with `initials`, its readingInitials() too,
+// from the same pass.
+ReadingPairs readingPairs(QStringView text, quint32 *initials = nullptr);
 
 // Adds the SQL function yz_readings(text, query) to a connection: 1 when the text matches the
 // query by the rule above, 0 otherwise (NULL text too). The pinyin search asks the bank with
