@@ -174,8 +174,6 @@ void timeSize(int size, int lookups)
         stop = true;
         build.join();
         waits.push_back(msSince(timer));
-        if (qEnvironmentVariableIsSet("YZ_BENCH_VERBOSE"))
-            std::printf("    stopped at %d/6 of the build: %.2f ms\n", i, waits.back());
     }
     std::sort(waits.begin(), waits.end());
     std::printf("  stopping a build under way: median %.2f ms, slowest %.2f ms\n", waits[waits.size() / 2],
