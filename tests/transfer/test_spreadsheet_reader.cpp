@@ -390,7 +390,6 @@ private slots:
         QTest::newRow("reordered columns") << u"reordered"_qs;
         QTest::newRow("a column missing") << u"no_answer_column"_qs;
         QTest::newRow("no sheet1") << u"no_sheet1"_qs;
-        QTest::newRow("a cell too long") << u"long_cell"_qs;
     }
     void xlsReadApartAsHere()
     {
@@ -403,6 +402,18 @@ private slots:
         QCOMPARE(apart.missingColumns, here.missingColumns);
         QCOMPARE(apart.hasIdColumn, here.hasIdColumn);
         QCOMPARE(joined(apart.rows), joined(here.rows));
+    }
+
+    // A cell longer than FreeXL reads reliably is refused apart too. It is not compared with a
+    // read in this process: on such a cell FreeXL converts memory it never wrote, so whether it
+    // hands back the garbled string or fails to open the file changes from run to run. Either
+    // way the workbook is refused.
+    void xlsCellTooLongReadApart()
+    {
+        const WorkbookRead apart = readSpreadsheet(workbook("long_cell", ".xls"));
+        QCOMPARE(apart.status, WorkbookRead::CannotOpen);
+        const QStringList refusals{u"工作簿中有单元格的文字超过4000个字，无法可靠读取"_qs, u"文件已损坏"_qs};
+        QVERIFY2(refusals.contains(apart.cause), qPrintable(apart.cause));
     }
 
     // A workbook that crashes FreeXL (found by fuzzing) costs the reader process, and the user
