@@ -127,6 +127,9 @@ private slots:
         row("ASCII without case", "cpu温度", "CPUwendu", true);
         row("digits", "第3题", "d3t", true);
         row("accented letter", "café馆", "cafeg", true);
+        row("match begins on an accented letter", "读Écrit书", "ecrits", true);
+        row("match begins on the query's own character", "说重庆", "重qing", true);
+        row("match begins on a surrogate pair", "看😀重庆", "😀cq", true);
         row("full-width comma between", "重，庆", "c，q", true);
         row("comma is no reading", "重，庆", "cq", false);
         // Left to the stored initials.

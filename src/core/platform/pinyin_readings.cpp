@@ -106,7 +106,8 @@ char32_t PinyinReadings::foldLatin(char32_t code)
     const LatinFolds &folds = latinFolds();
     if (code < folds.low.size())
         return folds.low[code];
-    if (code >= 0x1E00 && code < 0x1F00)
+    static_assert(FoldsBelow == 0x1F00 && std::tuple_size_v<decltype(LatinFolds::low)> <= 0x1E00);
+    if (code >= 0x1E00 && code < FoldsBelow)
         return folds.extended[code - 0x1E00];
     return code;
 }

@@ -41,6 +41,8 @@ public:
             return code >= 'A' && code <= 'Z' ? code + ('a' - 'A') : code;
         return foldLatin(code);
     }
+    // fold() leaves every code point from here on as it is.
+    static constexpr char32_t FoldsBelow = 0x1F00;
 
 private:
     PinyinReadings();

@@ -121,10 +121,16 @@ ReadingQuery::ReadingQuery(QStringView text)
     }
 
     if (!m_long) {
+        // Most syllables share no letter with the query at any position: they reach nothing.
+        std::vector<char> shares(static_cast<size_t>(readings.syllableCount()), 0);
+        for (size_t at = 0; at < m_prefix.size(); ++at)
+            shares[at / n] |= char(m_prefix[at] > 0);
         m_reach.assign(static_cast<size_t>(readings.setCount()) * n, 0);
         for (int set = 1; set < readings.setCount(); ++set) {
             Bits *reach = m_reach.data() + static_cast<size_t>(set) * n;
             for (const quint16 syllable : readings.syllablesOf(static_cast<quint16>(set))) {
+                if (!shares[syllable])
+                    continue;
                 const quint8 *prefix = m_prefix.data() + static_cast<size_t>(syllable) * n;
                 for (size_t i = 0; i < n; ++i) {
                     if (prefix[i] > 0)
@@ -142,13 +148,20 @@ ReadingQuery::ReadingQuery(QStringView text)
                 setStarts[static_cast<size_t>(set)] = 1;
         }
     }
-    m_starts.assign(0x10000, 0);
-    for (char32_t unit = 0; unit < 0x10000; ++unit) {
-        const quint16 set = readings.setOf(unit);
-        const bool can = QChar::isSurrogate(unit) || (set != 0 && setStarts[set] != 0) ||
-                         (sameAs(PinyinReadings::fold(unit)) & 1) != 0;
-        m_starts[unit] = can ? 1 : 0;
+    // Any other unit begins a match only by folding to the query's first unit. This runs on
+    // every keystroke, so only the units that fold to something else are folded.
+    const char32_t first = m_query[0];
+    // Set 0 (no readings) begins nothing, so the first pass needs no test.
+    m_starts.resize(0x10000);
+    for (char32_t unit = 0; unit < 0x10000; ++unit)
+        m_starts[unit] = setStarts[readings.setOf(unit)];
+    std::fill(m_starts.begin() + 0xD800, m_starts.begin() + 0xE000, quint8(1));
+    for (char32_t unit = 0; unit < PinyinReadings::FoldsBelow; ++unit) {
+        if (PinyinReadings::fold(unit) == first)
+            m_starts[unit] = 1;
     }
+    if (first < 0x10000)
+        m_starts[first] = 1;
 }
 
 bool ReadingQuery::takes(QStringView text)
