@@ -287,7 +287,8 @@ private slots:
             for (int i = from; i < from + count; ++i) {
                 const char16_t unit = question.at(i).unicode();
                 const quint16 set = readings.setOf(unit);
-                if (set == 0) {
+                // A character with readings may also be typed as itself.
+                if (set == 0 || random.bounded(6) == 0) {
                     query += QChar(unit);
                     continue;
                 }
@@ -303,8 +304,46 @@ private slots:
             QVERIFY2(compiled.matches(question), qPrintable(query));
             QVERIFY2((readingInitials(question) & compiled.requiredInitials()) == compiled.requiredInitials(),
                      qPrintable(query));
-            QVERIFY2(compiled.mayMatch(readingPairs(question)), qPrintable(query));
+            quint32 initials = 0;
+            const ReadingPairs pairs = readingPairs(question, &initials);
+            QVERIFY2(compiled.mayMatch(pairs), qPrintable(query));
+            QVERIFY2(compiled.maySpell(initials, pairs), qPrintable(query));
         }
+    }
+
+    // The spelling test turns down texts whose characters hold every letter of the query but
+    // in no order that spells it.
+    void spellingTurnsDownTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("spelled");
+        auto row = [](const char *name, const char16_t *text, const char16_t *query, bool spelled) {
+            QTest::newRow(name) << QString::fromUtf16(text) << QString::fromUtf16(query) << spelled;
+        };
+        row("in order", u"重庆", u"chongqing", true);
+        row("the other way round", u"庆重", u"chongqing", false);
+        row("apart", u"重的庆", u"chongqing", false);
+        row("initials in order", u"重庆", u"cq", true);
+        row("initials the other way round", u"庆重", u"cq", false);
+        row("no character begins with the first two letters", u"苍青", u"chongq", false);
+        row("a letter as itself", u"CPU温度", u"cpuwd", true);
+        row("the query's own character between", u"说重庆", u"说cq", true);
+        row("a digit between", u"第3题", u"d3t", true);
+    }
+
+    void spellingTurnsDownTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, query);
+        QFETCH(bool, spelled);
+        quint32 initials = 0;
+        const ReadingPairs pairs = readingPairs(text, &initials);
+        const ReadingQuery compiled(query);
+        QCOMPARE(compiled.maySpell(initials, pairs), spelled);
+        // Never stricter than the match itself.
+        if (compiled.matches(text))
+            QVERIFY(spelled);
     }
 
     void readingInitialsOfText()

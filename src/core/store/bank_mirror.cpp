@@ -323,6 +323,11 @@ SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint3
         if (from >= to)
             return out;
         auto next = std::lower_bound(designed.begin(), designed.end(), rowAt(from));
+        // The spelling test pays for itself only where it turns rows down: after a first stretch
+        // in which it turns down fewer than one row in four, the rest go without it.
+        bool spell = true;
+        int spellTried = 0;
+        int spellTurnedDown = 0;
         for (qsizetype i = from; i < to; ++i) {
             const int row = rowAt(i);
             if (next != designed.end() && *next == row) {
@@ -330,10 +335,20 @@ SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint3
                 ++next;
                 continue;
             }
-            // A row lacking a letter every match begins a character with cannot match.
-            if ((initials[static_cast<size_t>(row)] & required) != required ||
-                !query.mayMatch(pairs[static_cast<size_t>(row)]) || questions.isNull(row))
+            // A row lacking a letter every match begins a character with cannot match, nor one
+            // whose letters allow no way of spelling the query.
+            const quint32 letters = initials[static_cast<size_t>(row)];
+            const ReadingPairs &rowPairs = pairs[static_cast<size_t>(row)];
+            if ((letters & required) != required || !query.mayMatch(rowPairs) || questions.isNull(row))
                 continue;
+            if (spell) {
+                const bool turnedDown = !query.maySpell(letters, rowPairs);
+                spellTurnedDown += turnedDown ? 1 : 0;
+                if (++spellTried == 4096)
+                    spell = spellTurnedDown * 4 >= spellTried;
+                if (turnedDown)
+                    continue;
+            }
             if (decided || query.matches(questions.view(row)))
                 *out++ = row;
         }

@@ -108,6 +108,30 @@ ReadingQuery::ReadingQuery(QStringView text)
         m_lead[1] = int(m_query[1] - U'a');
     }
 
+    if (!m_long) {
+        m_shares.resize(n);
+        for (size_t p = 0; p < n; ++p) {
+            Share &share = m_shares[p];
+            if (!isLetter(m_query[p]))
+                continue;
+            share.letter = int(m_query[p] - U'a');
+            if (p + 1 < n && isLetter(m_query[p + 1]))
+                share.startBit = ReadingPairs::startBit(share.letter, int(m_query[p + 1] - U'a'));
+            for (size_t end = p + 2; end <= n && end - p <= longest && isLetter(m_query[end - 1]); ++end) {
+                if (!beginsSomeSyllable(readings, std::u32string_view(m_query).substr(p, end - p)))
+                    break;
+                share.longEnds |= Bits(1) << end;
+            }
+            for (Bits ends = share.longEnds | (Bits(1) << (p + 1)); ends != 0; ends &= ends - 1) {
+                const auto end = static_cast<size_t>(std::countr_zero(ends));
+                if (end == n || !isLetter(m_query[end]))
+                    share.freeEnds |= Bits(1) << end;
+                else
+                    share.pairEnds.push_back({Bits(1) << end, ReadingPairs::pairBit(share.letter, int(m_query[end] - U'a'))});
+            }
+        }
+    }
+
     for (size_t i = 0; i < n; ++i) {
         const char32_t code = m_query[i];
         if (code < 128) {
@@ -222,6 +246,39 @@ void ReadingQuery::stepLong(char32_t code, const std::vector<int> &from, std::ve
     // `seen` is left clear for the next step, apart from the end it reports through `to`.
     for (const int position : to)
         seen[static_cast<size_t>(position)] = 0;
+}
+
+bool ReadingQuery::maySpell(quint32 initials, const ReadingPairs &pairs) const
+{
+    if (m_shares.empty())
+        return m_usable;
+    const auto n = static_cast<size_t>(m_size);
+    // Bit p: the query's first p units can be cut into shares this text allows.
+    Bits reached = 1;
+    for (size_t p = 0; p < n; ++p) {
+        if (!((reached >> p) & 1))
+            continue;
+        const Share &share = m_shares[p];
+        if (share.letter < 0) {
+            // Anything but a letter is a character's whole share, and its neighbours' letters
+            // are not looked at.
+            reached |= Bits(1) << (p + 1);
+            continue;
+        }
+        Bits ends = 0;
+        if ((initials >> share.letter) & 1)
+            ends |= Bits(1) << (p + 1);
+        if (share.longEnds != 0 && ((pairs.starts >> share.startBit) & 1))
+            ends |= share.longEnds;
+        if (ends == 0)
+            continue;
+        // A share followed by one beginning with a letter: the two characters are neighbours.
+        Bits allowed = share.freeEnds;
+        for (const Share::PairEnd &pairEnd : share.pairEnds)
+            allowed |= pairEnd.end & (Bits(0) - Bits(pairs.hasPairBit(pairEnd.bit)));
+        reached |= ends & allowed;
+    }
+    return (reached >> n) & 1;
 }
 
 bool ReadingQuery::matches(QStringView text) const

@@ -23,7 +23,10 @@ struct ReadingPairs {
         const quint32 bit = hash(first, second) >> 25;
         bits[bit >> 6] |= quint64(1) << (bit & 63);
     }
-    void addStart(int first, int second) { starts |= quint64(1) << (hash(first, second) >> 26); }
+    void addStart(int first, int second) { starts |= quint64(1) << startBit(first, second); }
+    static int pairBit(int first, int second) { return int(hash(first, second) >> 25); }
+    static int startBit(int first, int second) { return int(hash(first, second) >> 26); }
+    bool hasPairBit(int bit) const { return (bits[bit >> 6] >> (bit & 63)) & 1; }
     // Every pair of `wanted` (its starts left aside) is here.
     bool contains(const ReadingPairs &wanted) const
     {
@@ -78,6 +81,13 @@ public:
                (m_lead[0] < 0 || text.hasStart(m_lead[0], m_lead[1]) || text.hasPair(m_lead[0], m_lead[1]));
     }
 
+    // Whether a text with these readingInitials() and readingPairs() can hold a match, tried
+    // along every way of cutting the query into characters' shares: each share needs a
+    // character that can begin with its first letter (its first two, for a longer share), and
+    // two shares in a row need neighbouring characters that begin with their first letters.
+    // Cheap next to matches(), and it turns down most rows for a query of whole syllables.
+    bool maySpell(quint32 initials, const ReadingPairs &pairs) const;
+
     bool matches(QStringView text) const;
     // True when readingInitials() alone decides a match: a query of one letter matches
     // exactly the texts with a character that can begin with it.
@@ -118,6 +128,26 @@ private:
     std::vector<std::pair<char32_t, Bits>> m_others;
     // For each UTF-16 unit: can a character beginning with it begin a match (surrogates: 1).
     std::vector<quint8> m_starts;
+    // The ways to cut the query into shares, for maySpell(): per position, its letter and the
+    // next one (letter - 'a', or -1), and the positions a share of two letters or more that
+    // begins there can end at (as prefixes of some reading). Empty for long queries.
+    struct Share {
+        int letter = -1;
+        // The bit of ReadingPairs::starts for the first two letters, when a longer share can
+        // begin here.
+        int startBit = -1;
+        Bits longEnds = 0;
+        // Ends after which no neighbour's letter needs looking at: the query's end, or a
+        // position that does not hold a letter.
+        Bits freeEnds = 0;
+        // The other ends, each with the bit of ReadingPairs::bits its two letters take.
+        struct PairEnd {
+            Bits end = 0;
+            int bit = 0;
+        };
+        std::vector<PairEnd> pairEnds;
+    };
+    std::vector<Share> m_shares;
 };
 
 // Bit (letter - 'a') for every letter a character of the text can begin a match with: the
