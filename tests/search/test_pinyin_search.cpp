@@ -9,6 +9,8 @@
 #include "search_fixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +123,35 @@ private slots:
         QVERIFY(!again.window.menuItem(QStringLiteral("工具/多音字拼音"))->isChecked());
         QCOMPARE(again.search->pinyinMatch(), PinyinMatch::StoredInitials);
         again.window.menuItem(QStringLiteral("工具/多音字拼音"))->trigger();
+        QCOMPARE(storedSwitch(f), toQString(settings_keys::AllReadingsOn));
+    }
+
+    // A switch the settings file cannot take still switches for this run, and the user is told
+    // once that it was not stored.
+    void switchThatCannotBeStoredIsReported()
+    {
+        SearchFixture f;
+        QVERIFY(f.makeBank(polyphoneRows()));
+        Program &p = f.start();
+        const QString file = f.folder.folder().settingsFile();
+        // A folder where the file should be: no write can replace it.
+        QFile::remove(file);
+        QVERIFY(QDir().mkdir(file));
+        f.dialogs.shown.clear();
+
+        p.window.menuItem(QStringLiteral("工具/多音字拼音"))->trigger();
+        SearchFixture::settle();
+        QCOMPARE(p.search->pinyinMatch(), PinyinMatch::StoredInitials);
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QCOMPARE(f.dialogs.last().title, QStringLiteral("保存设置："));
+        QVERIFY(f.dialogs.last().text.contains(QDir::toNativeSeparators(file)));
+        QCOMPARE(f.dialogs.last().icon, MessageIcon::Exclamation);
+
+        // Once the file can be written again, switching back is stored and nothing is shown.
+        QVERIFY(QDir().rmdir(file));
+        p.window.menuItem(QStringLiteral("工具/多音字拼音"))->trigger();
+        SearchFixture::settle();
+        QCOMPARE(f.dialogs.shown.size(), 1);
         QCOMPARE(storedSwitch(f), toQString(settings_keys::AllReadingsOn));
     }
 

@@ -25,7 +25,7 @@ private slots:
     void roundTripThroughTheFile();
     void readsGoToTheFileEachTime();
     void writeKeepsForeignKeys();
-    void failedWriteIsSilent();
+    void failedWriteIsReported();
 };
 
 void SettingsValueTest::freshFolderReadsEmpty()
@@ -82,11 +82,21 @@ void SettingsValueTest::writeKeepsForeignKeys()
              gbk::encode(u"[编辑框题目背景颜色]\n颜色=purple\n[气泡提示]\n提示=假\n"));
 }
 
-void SettingsValueTest::failedWriteIsSilent()
+void SettingsValueTest::failedWriteIsReported()
 {
-    const Settings settings(ProgramFolder(QStringLiteral("/nonexistent/砚舟")));
-    settings.writeValue(QStringLiteral("输入模式"), QStringLiteral("模式"), QStringLiteral("只读"));
+    Settings settings(ProgramFolder(QStringLiteral("/nonexistent/砚舟")));
+    QStringList reported;
+    settings.onWriteFailure([&](const QString &file) { reported << file; });
+    QVERIFY(!settings.writeValue(QStringLiteral("输入模式"), QStringLiteral("模式"), QStringLiteral("只读")));
     QVERIFY(settings.readValue(QStringLiteral("输入模式"), QStringLiteral("模式")).isEmpty());
+    QCOMPARE(reported, QStringList{settings.folder().settingsFile()});
+
+    // A write that lands reports nothing.
+    const test::TempProgramFolder temp;
+    Settings writable(temp.folder());
+    writable.onWriteFailure([&](const QString &file) { reported << file; });
+    QVERIFY(writable.writeValue(QStringLiteral("输入模式"), QStringLiteral("模式"), QStringLiteral("只读")));
+    QCOMPARE(reported.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(SettingsValueTest)

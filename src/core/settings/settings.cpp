@@ -16,14 +16,18 @@ QString Settings::readValue(const QString &section, const QString &key) const
     return IniFile(m_folder.settingsFile()).read(section, key);
 }
 
-void Settings::writeValue(const QString &section, const QString &key, const QString &value) const
+bool Settings::writeValue(const QString &section, const QString &key, const QString &value) const
 {
     const QString path = m_folder.settingsFile();
-    IniFile(path).write(section, key, value);
+    const bool written = IniFile(path).write(section, key, value);
     // A failed write leaves the old file, which is marked hidden like any other.
     if (fileExists(path)) {
         setHiddenAttribute(path);
     }
+    if (!written && m_writeFailure) {
+        m_writeFailure(path);
+    }
+    return written;
 }
 
 } // namespace yz

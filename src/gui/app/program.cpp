@@ -30,6 +30,8 @@
 #include "gui/widgets/clickable_label.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
 #include <QCursor>
 #include <QStandardPaths>
 #include <cstdio>
@@ -47,7 +49,19 @@ Program::Program(Services s)
         std::fflush(nullptr);
         std::_Exit(0);
     };
-    translate = [this](const QString &text) { return translateText(text, TranslationService::fromSettings(settings)); };
+    settings.onWriteFailure([this](const QString &file) {
+        if (settingsFailureWaiting)
+            return;
+        settingsFailureWaiting = true;
+        QTimer::singleShot(0, &window, [this, file] {
+            settingsFailureWaiting = false;
+            services.dialogs->inform(QStringLiteral("保存设置："),
+                                     QStringLiteral("设置没能写进 ") + QDir::toNativeSeparators(file) +
+                                         QStringLiteral(" 。\r\n刚才改的设置只在这次运行中有效；请检查程序目录能否写入。"),
+                                     MessageIcon::Exclamation);
+        });
+    });
+        translate = [this](const QString &text) { return translateText(text, TranslationService::fromSettings(settings)); };
     findProgram = [](const QString &name) { return QStandardPaths::findExecutable(name); };
     results.attachModels();
     Commands &commands = window.commands();

@@ -45,6 +45,9 @@ public:
 
     Services services;
     Settings settings;
+    // A settings write that failed since the user was last told: one box per action, however
+    // many keys it wrote.
+    bool settingsFailureWaiting = false;
     StatementChannel 外部数据库1;
     ResultLists lists;
     ResultScan scan;
