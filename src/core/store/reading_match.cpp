@@ -370,26 +370,10 @@ ReadingQuery::Span ReadingQuery::firstMatch(QStringView text) const
     return {};
 }
 
-namespace {
-
-// Bit (letter - 'a') for every letter the character can begin a match with.
-quint32 letterInitials(const PinyinReadings &readings, char32_t code)
-{
-    if (const quint16 set = readings.setOf(code))
-        return readings.initialsOf(set);
-    const char32_t folded = PinyinReadings::fold(code);
-    return isLetter(folded) ? 1u << (folded - U'a') : 0;
-}
-
-} // namespace
-
 quint32 readingInitials(QStringView text)
 {
-    const PinyinReadings &readings = PinyinReadings::instance();
-    const char16_t *units = text.utf16();
     quint32 initials = 0;
-    for (qsizetype i = 0; i < text.size();)
-        initials |= letterInitials(readings, nextCode(units, text.size(), i));
+    readingPairs(text, &initials);
     return initials;
 }
 
@@ -402,13 +386,18 @@ ReadingPairs readingPairs(QStringView text, quint32 *initials)
     quint32 all = 0;
     for (qsizetype i = 0; i < text.size();) {
         const char32_t code = nextCode(units, text.size(), i);
-        const quint32 now = letterInitials(readings, code);
+        // The letters the character can begin a match with: the first letters of its readings,
+        // or a Latin letter as its fold.
+        quint32 now = 0;
         if (const quint16 set = readings.setOf(code)) {
+            now = readings.initialsOf(set);
             for (const quint16 syllable : readings.syllablesOf(set)) {
                 const std::string_view letters = readings.syllable(syllable);
                 if (letters.size() >= 2 && isLetter(char32_t(letters[0])) && isLetter(char32_t(letters[1])))
                     pairs.addStart(letters[0] - 'a', letters[1] - 'a');
             }
+        } else if (const char32_t folded = PinyinReadings::fold(code); isLetter(folded)) {
+            now = 1u << (folded - U'a');
         }
         for (quint32 first = before; first != 0 && now != 0; first &= first - 1) {
             for (quint32 second = now; second != 0; second &= second - 1)

@@ -18,26 +18,23 @@ struct ReadingPairs {
     quint64 starts = 0;
 
     static quint32 hash(int first, int second) { return quint32(first * 26 + second) * 2654435761u; }
+    // The bit a pair takes in `bits` (0-127) and a reading's first two letters in `starts` (0-63).
+    static int pairBit(int first, int second) { return int(hash(first, second) >> 25); }
+    static int startBit(int first, int second) { return int(hash(first, second) >> 26); }
     void add(int first, int second)
     {
-        const quint32 bit = hash(first, second) >> 25;
+        const int bit = pairBit(first, second);
         bits[bit >> 6] |= quint64(1) << (bit & 63);
     }
     void addStart(int first, int second) { starts |= quint64(1) << startBit(first, second); }
-    static int pairBit(int first, int second) { return int(hash(first, second) >> 25); }
-    static int startBit(int first, int second) { return int(hash(first, second) >> 26); }
     bool hasPairBit(int bit) const { return (bits[bit >> 6] >> (bit & 63)) & 1; }
     // Every pair of `wanted` (its starts left aside) is here.
     bool contains(const ReadingPairs &wanted) const
     {
         return (bits[0] & wanted.bits[0]) == wanted.bits[0] && (bits[1] & wanted.bits[1]) == wanted.bits[1];
     }
-    bool hasPair(int first, int second) const
-    {
-        const quint32 bit = hash(first, second) >> 25;
-        return (bits[bit >> 6] >> (bit & 63)) & 1;
-    }
-    bool hasStart(int first, int second) const { return (starts >> (hash(first, second) >> 26)) & 1; }
+    bool hasPair(int first, int second) const { return hasPairBit(pairBit(first, second)); }
+    bool hasStart(int first, int second) const { return (starts >> startBit(first, second)) & 1; }
     bool isEmpty() const { return bits[0] == 0 && bits[1] == 0 && starts == 0; }
 };
 
