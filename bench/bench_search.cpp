@@ -3,7 +3,11 @@
 // ripgrep on the same data.
 //
 //   bench_search [--dir D] [--sizes 10000,100000] [--reps N] [--cache-mib M] [--baseline-kib K]
+//                [--profile MODE:TEXT]
 //
+// --profile times only keystrokes of TEXT in MODE (question, pinyin, answers or pinyin+ for the
+// pinyin search by every reading), N of them, after start-up, and prints where each lay on
+// CLOCK_MONOTONIC ("window BEGIN END", seconds), so a profile can be cut down to them.
 // --cache-mib gives the statement channel a page cache of M MiB, so that repeated searches
 // read decrypted pages from memory instead of decrypting the file again.
 // --baseline-kib is the peak memory of a run on the empty bank (--sizes 0) in KiB; with it the
@@ -42,6 +46,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 using namespace yz;
@@ -239,13 +244,25 @@ void emptyQueryBoxUntimed(Program &p)
     p.window.列表框2->forgetRowImages();
 }
 
+// Where the timed keystrokes lie on CLOCK_MONOTONIC, for --profile: a profiler recording on the
+// same clock (`perf record -k CLOCK_MONOTONIC`) keeps only the samples inside them.
+std::vector<std::pair<timespec, timespec>> *g_windows = nullptr;
+
 double timedKeystroke(Program &p, const QString &text)
 {
+    timespec begin{};
+    clock_gettime(CLOCK_MONOTONIC, &begin);
     QElapsedTimer keystroke;
     keystroke.start();
     p.window.编辑框_查询->setText(text);
     drainEvents();
-    return msSince(keystroke);
+    const double ms = msSince(keystroke);
+    if (g_windows) {
+        timespec end{};
+        clock_gettime(CLOCK_MONOTONIC, &end);
+        g_windows->emplace_back(begin, end);
+    }
+    return ms;
 }
 
 // Page cache of the statement channel in MiB for the run; 0 keeps the store's default.
@@ -613,6 +630,35 @@ void runAllReadings(Program &p, int reps)
     emptyQueryBoxUntimed(p);
 }
 
+// ---- one query, for a profiler ----
+
+QString g_profileMode;
+QString g_profileText;
+
+void runProfile(Program &p, int reps)
+{
+    const bool allReadings = g_profileMode == QLatin1String("pinyin+");
+    const SearchMode mode = g_profileMode == QLatin1String("question") ? SearchMode::Question
+                            : g_profileMode == QLatin1String("answers") ? SearchMode::AnswersOnly
+                                                                        : SearchMode::Pinyin;
+    chooseMode(p, mode);
+    p.search->setAllReadings(allReadings);
+    std::vector<std::pair<timespec, timespec>> windows;
+    g_windows = &windows;
+    std::vector<double> keystrokes;
+    for (int r = 0; r < reps; ++r) {
+        emptyQueryBoxUntimed(p);
+        keystrokes.push_back(timedKeystroke(p, g_profileText));
+    }
+    g_windows = nullptr;
+    for (const auto &[begin, end] : windows)
+        std::printf("window %ld.%09ld %ld.%09ld\n", static_cast<long>(begin.tv_sec), begin.tv_nsec,
+                    static_cast<long>(end.tv_sec), end.tv_nsec);
+    std::printf("%s %s: %d hits, median %s ms, fastest %s ms over %d keystrokes\n", qPrintable(g_profileMode),
+                qPrintable(g_profileText), p.lists.questions.rowCount(), qPrintable(msText(medianOf(keystrokes))),
+                qPrintable(msText(*std::min_element(keystrokes.begin(), keystrokes.end()))), reps);
+}
+
 // ---- editing ----
 
 struct EditTimes {
@@ -812,6 +858,10 @@ void runSize(const QString &root, int size, int reps)
 
     awaitInitials(p, watch, activation);
     watch.stop();
+    if (!g_profileText.isEmpty()) {
+        runProfile(p, reps);
+        return;
+    }
     // The program's own peak: start-up, first activation and the searches below, before the
     // benchmark makes copies of its own of the texts.
     runQueries(p, bank, password, folderPath, reps);
@@ -856,6 +906,10 @@ int main(int argc, char *argv[])
             g_cacheMiB = args.at(i + 1).toInt();
         } else if (args.at(i) == QLatin1String("--baseline-kib")) {
             g_baselineKiB = args.at(i + 1).toLongLong();
+        } else if (args.at(i) == QLatin1String("--profile")) {
+            const qsizetype colon = args.at(i + 1).indexOf(QLatin1Char(':'));
+            g_profileMode = args.at(i + 1).left(colon);
+            g_profileText = args.at(i + 1).mid(colon + 1);
         } else if (args.at(i) == QLatin1String("--sizes")) {
             sizes.clear();
             for (const QString &size : args.at(i + 1).split(QLatin1Char(',')))

@@ -278,26 +278,57 @@ SharedRows splitOverTwo(qsizetype count, Part part)
 
 } // namespace
 
-SharedRows matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within)
+SharedRows matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within,
+                       const UnitPresence *presence)
 {
     const LikePattern like(text);
-    const qsizetype count = within ? static_cast<qsizetype>(within->size()) : column.rowCount();
     const bool runs = !within && like.isSingleLiteral();
-    // Writes the hits among [from, to) from `out` on and answers where they end.
-    auto part = [&](qsizetype from, qsizetype to, int *out) {
+    // Without earlier hits, only the stretches of rows that may hold every unit of the text are
+    // read; `count` numbers their rows one after another.
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    std::vector<qsizetype> rangeStarts;
+    qsizetype count = within ? static_cast<qsizetype>(within->size()) : 0;
+    if (!within) {
+        const std::u16string units = like.requiredUnits();
+        ranges = presence ? presence->candidates(QStringView(units), column.rowCount())
+                          : std::vector<std::pair<qsizetype, qsizetype>>{{0, column.rowCount()}};
+        for (const auto &[first, end] : ranges) {
+            rangeStarts.push_back(count);
+            count += end - first;
+        }
+    }
+    auto matchRows = [&](qsizetype from, qsizetype to, int *out) {
         if (runs) {
             matchLiteralRuns(column, like, from, to, out);
-        } else if (within) {
+            return out;
+        }
+        for (qsizetype row = from; row < to; ++row) {
+            if (!column.isNull(row) && like.matches(column.likeView(row)))
+                *out++ = static_cast<int>(row);
+        }
+        return out;
+    };
+    // Writes the hits among [from, to) from `out` on and answers where they end.
+    auto part = [&](qsizetype from, qsizetype to, int *out) {
+        if (within) {
             for (qsizetype i = from; i < to; ++i) {
                 const int row = (*within)[static_cast<size_t>(i)];
                 if (!column.isNull(row) && like.matches(column.likeView(row)))
                     *out++ = row;
             }
-        } else {
-            for (qsizetype row = from; row < to; ++row) {
-                if (!column.isNull(row) && like.matches(column.likeView(row)))
-                    *out++ = static_cast<int>(row);
-            }
+            return out;
+        }
+        if (from >= to)
+            return out;
+        // The stretches that [from, to) of the numbering falls in.
+        auto range = std::upper_bound(rangeStarts.begin(), rangeStarts.end(), from);
+        for (size_t i = static_cast<size_t>(range - rangeStarts.begin()) - 1; i < ranges.size(); ++i) {
+            const qsizetype begin = std::max(from, rangeStarts[i]);
+            const qsizetype end = std::min(to, rangeStarts[i] + (ranges[i].second - ranges[i].first));
+            if (begin >= end)
+                break;
+            const qsizetype row = ranges[i].first + (begin - rangeStarts[i]);
+            out = matchRows(row, row + (end - begin), out);
         }
         return out;
     };
@@ -391,11 +422,63 @@ struct BankMirror::SimilarBuild {
     std::thread thread;
 };
 
+// The reading index and the unit presence of a load, built on a thread of their own from the
+// columns as they stood. The columns are not changed while it runs: every change waits for it.
+struct BankMirror::IndexBuild {
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+    ReadingIndex readings;
+    UnitPresence questions;
+    UnitPresence answers;
+    std::thread thread;
+};
+
+namespace {
+
+// Below this many rows the indexes are built in place: a thread would cost more than the wait.
+constexpr qsizetype BackgroundIndexRows = 20000;
+
+} // namespace
+
 BankMirror::BankMirror() = default;
 
 BankMirror::~BankMirror()
 {
     stopSimilarBuild();
+    stopIndexBuild();
+}
+
+void BankMirror::stopIndexBuild()
+{
+    if (!m_indexBuild)
+        return;
+    m_indexBuild->stop.store(true, std::memory_order_relaxed);
+    if (m_indexBuild->thread.joinable())
+        m_indexBuild->thread.join();
+    m_indexBuild.reset();
+}
+
+bool BankMirror::adoptIndexBuild() const
+{
+    if (m_indexBuild && m_indexBuild->finished.load(std::memory_order_acquire)) {
+        if (m_indexBuild->thread.joinable())
+            m_indexBuild->thread.join();
+        m_readingInitials = std::move(m_indexBuild->readings.initials);
+        m_readingPairs = std::move(m_indexBuild->readings.pairs);
+        m_questionUnits = std::move(m_indexBuild->questions);
+        m_answerUnits = std::move(m_indexBuild->answers);
+        m_indexBuild.reset();
+    }
+    return !m_indexBuild;
+}
+
+void BankMirror::finishIndexBuild() const
+{
+    if (!m_indexBuild)
+        return;
+    if (m_indexBuild->thread.joinable())
+        m_indexBuild->thread.join();
+    adoptIndexBuild();
 }
 
 void BankMirror::startSimilarBuild()
@@ -450,11 +533,26 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
         invalidate();
         return;
     }
+    stopIndexBuild();
     m_columns = std::move(columns);
     m_gone.assign(static_cast<size_t>(rows), 0);
-    ReadingIndex readings = readingIndexOf(*m_columns.questions);
-    m_readingInitials = std::move(readings.initials);
-    m_readingPairs = std::move(readings.pairs);
+    m_readingInitials = {};
+    m_readingPairs = {};
+    m_questionUnits.clear();
+    m_answerUnits.clear();
+    auto build = std::make_unique<IndexBuild>();
+    auto work = [job = build.get(), questions = m_columns.questions, answers = m_columns.answers] {
+        job->readings = readingIndexOf(*questions);
+        job->questions.build(*questions, &job->stop);
+        job->answers.build(*answers, &job->stop);
+        job->finished.store(true, std::memory_order_release);
+    };
+    if (rows < BackgroundIndexRows)
+        work();
+    else
+        build->thread = std::thread(work);
+    m_indexBuild = std::move(build);
+    adoptIndexBuild();
     // The pair index waits for the first lookup unless it is kept ready: most sessions never
     // make one, and on a large bank it costs seconds and a good deal of memory.
     m_similar.clear();
@@ -470,10 +568,13 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
 void BankMirror::invalidate()
 {
     stopSimilarBuild();
+    stopIndexBuild();
     m_columns = MirrorColumns();
     m_gone.clear();
     m_readingInitials = {};
     m_readingPairs = {};
+    m_questionUnits.clear();
+    m_answerUnits.clear();
     m_similar.clear();
     m_similarBuilt = false;
     m_stamp = ChangeStamp();
@@ -552,7 +653,9 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
 {
     if (!takesChange(before, after))
         return false;
-    // The build reads the questions; it starts again from the changed ones.
+    // The builds read the questions: the index build is finished first, the pair index
+    // starts again from the changed ones.
+    finishIndexBuild();
     stopSimilarBuild();
     // A new record goes to the end of the table only when its key is above every key there.
     if (rowCount() > 0 && id <= m_columns.questions->value(rowCount() - 1)) {
@@ -569,6 +672,8 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
         return false;
     }
     m_gone.push_back(0);
+    m_questionUnits.addRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
+    m_answerUnits.addRow(rowCount() - 1, m_columns.answers->view(rowCount() - 1));
     quint32 letters = 0;
     m_readingPairs.push_back(readingPairs(m_columns.questions->view(rowCount() - 1), &letters));
     m_readingInitials.push_back(letters);
@@ -586,7 +691,9 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
 {
     if (!takesChange(before, after))
         return false;
-    // The build reads the questions; it starts again from the changed ones.
+    // The builds read the questions: the index build is finished first, the pair index
+    // starts again from the changed ones.
+    finishIndexBuild();
     stopSimilarBuild();
     const qsizetype row = rowOfId(id);
     if (row < 0 || hasLoneSurrogate(question) || hasLoneSurrogate(answer) || hasLoneSurrogate(initials)) {
@@ -597,6 +704,8 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
         invalidate();
         return false;
     }
+    m_questionUnits.addRow(row, m_columns.questions->view(row));
+    m_answerUnits.addRow(row, m_columns.answers->view(row));
     m_readingInitials[static_cast<size_t>(row)] = 0;
     m_readingPairs[static_cast<size_t>(row)] = ReadingPairs();
     if (!m_columns.questions->isNull(row))
@@ -615,7 +724,9 @@ bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const Chang
 {
     if (!takesChange(before, after))
         return false;
-    // The build reads the questions; it starts again from the changed ones.
+    // The builds read the questions: the index build is finished first, the pair index
+    // starts again from the changed ones.
+    finishIndexBuild();
     stopSimilarBuild();
     const qsizetype row = rowOfId(id);
     if (row < 0) {
@@ -662,6 +773,16 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
         if (!readings->isUsable())
             readings.reset();
     }
+    // A search by readings needs the reading index; the others use the presence once it is there.
+    const UnitPresence *presence = nullptr;
+    if (readings)
+        finishIndexBuild();
+    if (adoptIndexBuild()) {
+        if (mode == SearchMode::Question)
+            presence = &m_questionUnits;
+        else if (mode == SearchMode::AnswersOnly)
+            presence = &m_answerUnits;
+    }
     if (!readings)
         pinyin = PinyinMatch::StoredInitials;
 
@@ -680,7 +801,7 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
                          !hasWildcard(inner) && !hasWildcard(m_last.text) &&
                          (readings ? folded.startsWith(lastFolded) : folded.contains(lastFolded));
     const std::vector<int> *within = narrows ? m_last.hits.get() : nullptr;
-    SharedRows hits = matchColumn(*column, inner, within);
+    SharedRows hits = matchColumn(*column, inner, within, presence);
     if (readings)
         hits = joinReadingHits(*m_columns.questions, m_readingInitials, m_readingPairs, *readings, *hits, within);
     m_last.valid = true;

@@ -4,6 +4,7 @@
 #include "core/store/search_query.h"
 #include "core/store/similar_index.h"
 #include "core/store/text_column.h"
+#include "core/store/unit_presence.h"
 
 #include <QList>
 #include <QString>
@@ -58,8 +59,14 @@ public:
     BankMirror(const BankMirror &) = delete;
     BankMirror &operator=(const BankMirror &) = delete;
 
-    // Takes the columns of a full load read at `stamp`.
+    // Takes the columns of a full load read at `stamp`. The reading index and the unit presence
+    // of the questions and answers are then built on a thread of their own, so the lists can be
+    // shown meanwhile: a search by readings, a change and anything that reads them wait for the
+    // build; other searches go on without the presence until it is there.
     void load(MirrorColumns columns, ChangeStamp stamp, int likePatternLimit);
+    // Waits for the indexes of the last load.
+    void finishIndexBuild() const;
+    bool isBuildingIndexes() const { return m_indexBuild != nullptr; }
     // Forgets everything; searches go to the bank until the next full load.
     void invalidate();
 
@@ -125,14 +132,29 @@ public:
     bool initialsIsNull(qsizetype row) const { return m_columns.initials->isNull(row); }
     bool isGone(qsizetype row) const { return m_gone[static_cast<size_t>(row)] != 0; }
     // The reading initials of a row's question (readingInitials), kept with every change.
-    quint32 readingInitialsAt(qsizetype row) const { return m_readingInitials[static_cast<size_t>(row)]; }
+    quint32 readingInitialsAt(qsizetype row) const
+    {
+        finishIndexBuild();
+        return m_readingInitials[static_cast<size_t>(row)];
+    }
     // The reading pairs of a row's question (readingPairs), kept with every change.
-    const ReadingPairs &readingPairsAt(qsizetype row) const { return m_readingPairs[static_cast<size_t>(row)]; }
+    const ReadingPairs &readingPairsAt(qsizetype row) const
+    {
+        finishIndexBuild();
+        return m_readingPairs[static_cast<size_t>(row)];
+    }
     // Bytes the reading initials and pairs take (28 a row).
     qsizetype readingIndexBytes() const
     {
+        finishIndexBuild();
         return static_cast<qsizetype>(m_readingInitials.capacity() * sizeof(quint32) +
                                       m_readingPairs.capacity() * sizeof(ReadingPairs));
+    }
+    // Bytes the unit presence of the questions and answers takes.
+    qsizetype presenceBytes() const
+    {
+        finishIndexBuild();
+        return m_questionUnits.bytes() + m_answerUnits.bytes();
     }
     // The row of a present record, or -1.
     qsizetype rowOfId(qint64 id) const;
@@ -150,13 +172,21 @@ private:
     bool takesChange(const ChangeStamp &before, const ChangeStamp &after) const;
     void changed() { ++m_generation; }
     void stopSimilarBuild() const;
+    void stopIndexBuild();
+    // Takes the indexes of a build that has finished; true when none is under way any more.
+    bool adoptIndexBuild() const;
 
     struct SimilarBuild;
+    struct IndexBuild;
 
     MirrorColumns m_columns;
     std::vector<quint8> m_gone;
-    std::vector<quint32> m_readingInitials;
-    std::vector<ReadingPairs> m_readingPairs;
+    // Filled by the build after a load (mutable: a search may be the one to take them over).
+    mutable std::vector<quint32> m_readingInitials;
+    mutable std::vector<ReadingPairs> m_readingPairs;
+    mutable UnitPresence m_questionUnits;
+    mutable UnitPresence m_answerUnits;
+    mutable std::unique_ptr<IndexBuild> m_indexBuild;
     mutable SimilarIndex m_similar;
     mutable bool m_similarBuilt = false;
     mutable std::unique_ptr<SimilarBuild> m_similarBuild;
@@ -182,7 +212,9 @@ private:
 // Rows of `column` (all, or only `within`, ascending) whose text matches the LIKE pattern
 // '%' + text + '%' (text already in the form the bank receives). Large columns are split
 // over two threads.
-SharedRows matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within = nullptr);
+// `presence`, when built for the column, leaves out the rows that cannot hold the text.
+SharedRows matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within = nullptr,
+                       const UnitPresence *presence = nullptr);
 
 // The reading initials and pairs of every row of `questions` (none for NULL), in one pass
 // over each question, on two threads for large columns.

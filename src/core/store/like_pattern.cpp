@@ -131,6 +131,18 @@ LikePattern::LikePattern(QStringView text)
     close();
 }
 
+std::u16string LikePattern::requiredUnits() const
+{
+    std::u16string units;
+    for (const Segment &segment : m_segments) {
+        for (size_t i = 0; i < segment.units.size(); ++i) {
+            if (!segment.any[i])
+                units.push_back(segment.units[i]);
+        }
+    }
+    return units;
+}
+
 bool LikePattern::matches(QStringView value) const
 {
     // Between two '%' the earliest place of each segment leaves the most room for the next.

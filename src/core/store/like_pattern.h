@@ -24,6 +24,8 @@ public:
     {
         return m_segments.size() == 1 && !m_segments.front().hasAny && !m_anchoredAtEnd;
     }
+    // Every unit a matching value must hold (ASCII letters lowered), '_' left out.
+    std::u16string requiredUnits() const;
     qsizetype literalSize() const { return static_cast<qsizetype>(m_segments.front().units.size()); }
     // Calls `onMatch` with where each match of the single run at or after `from` ends, in
     // order; it answers where to look on from (past the match's start), or -1 to stop.
