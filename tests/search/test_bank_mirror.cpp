@@ -5,6 +5,7 @@
 #include "core/store/like_pattern.h"
 #include "core/store/question_bank.h"
 #include "core/store/statement_channel.h"
+#include "core/store/unit_presence.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -271,6 +272,96 @@ private slots:
         }
         QVERIFY(expected.size() * 6 > column->rowCount());
         QCOMPARE(listOf(matchColumn(*column, text)), expected);
+    }
+
+    // The presence of units leaves out only rows that cannot hold the text: rows drawn from a
+    // wide alphabet, texts with wildcards and both cases, searched with and without it. Rows
+    // changed or added after the build are found by their new units.
+    void presenceLeavesOutOnlyRowsThatCannotMatch()
+    {
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("seed %u", seed);
+        QRandomGenerator random(seed);
+        QStringList alphabet{u"a"_qs, u"B"_qs, u"c"_qs, u"D"_qs, u"😀"_qs};
+        for (int k = 0; k < 3000; ++k)
+            alphabet.append(QChar(0x4E00 + k * 5));
+        auto column = std::make_shared<TextColumn>();
+        for (int row = 0; row < 20000; ++row) {
+            QString made;
+            for (int n = 1 + random.bounded(20); n > 0; --n)
+                made += alphabet.at(random.bounded(int(alphabet.size())));
+            column->append(made, row % 17 == 0);
+        }
+        UnitPresence presence;
+        QVERIFY(presence.build(*column));
+        // Mostly pieces of the rows, so that many texts are found, in either case and with
+        // wildcards put in.
+        int narrowed = 0;
+        for (int round = 0; round < 300; ++round) {
+            const QString row = column->text(random.bounded(int(column->rowCount())));
+            QString pattern = row.mid(random.bounded(int(std::max<qsizetype>(1, row.size()))), 1 + random.bounded(4));
+            if (pattern.isEmpty() || round % 5 == 0)
+                pattern += alphabet.at(random.bounded(int(alphabet.size())));
+            if (round % 3 == 0)
+                pattern.insert(random.bounded(int(pattern.size()) + 1), round % 2 ? u'%' : u'_');
+            const QString cased = round % 2 ? pattern.toUpper() : pattern;
+            QVERIFY2(listOf(matchColumn(*column, cased, nullptr, &presence)) == listOf(matchColumn(*column, cased)),
+                     qPrintable(cased));
+            qsizetype candidates = 0;
+            const std::u16string units = LikePattern(cased).requiredUnits();
+            for (const auto &[from, to] : presence.candidates(QStringView(units), column->rowCount()))
+                candidates += to - from;
+            narrowed += candidates < column->rowCount() / 2 ? 1 : 0;
+        }
+        QVERIFY(narrowed > 100);
+
+        const QString fresh = u"新鲜"_qs;
+        QVERIFY(listOf(matchColumn(*column, fresh, nullptr, &presence)).isEmpty());
+        QVERIFY(column->replace(5, u"旧新鲜Zq"_qs, false));
+        presence.addRow(5, column->view(5));
+        for (int row = 0; row < 200; ++row) {
+            QVERIFY(column->append(row == 199 ? u"新鲜"_qs : u"a"_qs, false));
+            presence.addRow(column->rowCount() - 1, column->view(column->rowCount() - 1));
+        }
+        QCOMPARE(listOf(matchColumn(*column, fresh, nullptr, &presence)), (QList<int>{5, 20199}));
+        QCOMPARE(listOf(matchColumn(*column, u"鲜zQ"_qs, nullptr, &presence)), QList<int>{5});
+    }
+
+    // A large bank's indexes are built after the load returns. A search by readings and a
+    // change meanwhile wait for them; what either finds is what a finished build gives.
+    void indexesBuiltAfterTheLoad()
+    {
+        const auto columns = [] {
+            MirrorColumns made;
+            QRandomGenerator random(11);
+            for (int row = 0; row < 40000; ++row) {
+                QString question = row % 1000 == 0 ? u"重庆第%1题"_qs.arg(row) : QString();
+                for (int n = 0; n < 12; ++n)
+                    question += QChar(0x4E00 + random.bounded(3000));
+                made.questions->append(question, false, row + 1);
+                made.answers->append(u"答%1"_qs.arg(row % 7), false);
+                made.initials->append(u"x"_qs, false);
+            }
+            return made;
+        };
+        BankMirror built;
+        built.load(columns(), Stamp, 50000);
+        built.finishIndexBuild();
+        BankMirror mirror;
+        mirror.load(columns(), Stamp, 50000);
+        const QList<int> byReadings = listOf(mirror.match(SearchMode::Pinyin, u"chongqing"_qs, PinyinMatch::AllReadings));
+        QVERIFY(!mirror.isBuildingIndexes());
+        QCOMPARE(byReadings, listOf(built.match(SearchMode::Pinyin, u"chongqing"_qs, PinyinMatch::AllReadings)));
+        for (int row = 0; row < 40000; row += 1000)
+            QVERIFY(byReadings.contains(row));
+
+        mirror.load(columns(), Stamp, 50000);
+        const ChangeStamp after{Stamp.totalChanges + 1, Stamp.dataVersion, Stamp.opening};
+        QVERIFY(mirror.recordUpdated(501, u"量子纠缠的题"_qs, u"答新"_qs, u"lzjcdt"_qs, Stamp, after));
+        QVERIFY(!mirror.isBuildingIndexes());
+        QCOMPARE(listOf(mirror.match(SearchMode::Question, u"量子纠缠"_qs)), QList<int>{500});
+        QCOMPARE(listOf(mirror.match(SearchMode::AnswersOnly, u"答新"_qs)), QList<int>{500});
+        QVERIFY(listOf(mirror.match(SearchMode::Pinyin, u"liangzi"_qs, PinyinMatch::AllReadings)).contains(500));
     }
 
     void randomTextsMatchTheBank()
