@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
@@ -100,21 +101,17 @@ public:
 
     void showAt(const QPoint &point, const QString &html)
     {
-        // The text view lays its text out to its own width, so the natural width of the text is
-        // measured on a separate document, and the view is then told to wrap at exactly that.
-        QTextDocument measure;
-        measure.setDefaultFont(browser->font());
-        measure.setDocumentMargin(browser->document()->documentMargin());
-        measure.addResource(QTextDocument::ImageResource, QUrl(tipImageSource(2)), pictureIcon());
-        measure.setHtml(html);
-        measure.setTextWidth(-1);
-        const int width = static_cast<int>(std::ceil(std::min<qreal>(measure.idealWidth(), kMaxTextWidth)));
-        measure.setTextWidth(width);
-        const QSize textSize =
-            QSize(width, static_cast<int>(std::ceil(measure.size().height()))) + QSize(2, 2);
-        browser->setLineWrapMode(QTextEdit::FixedPixelWidth);
-        browser->setLineWrapColumnOrWidth(width);
-        browser->setHtml(html);
+        // The same text popped up again (each keystroke that keeps the first hit shows its
+        // record again) keeps its layout; only the place and the timeout are renewed.
+        const QString fontKey = browser->font().key();
+        if (isVisible() && html == m_html && fontKey == m_fontKey) {
+            browser->verticalScrollBar()->setValue(0);
+        } else {
+            m_textSize = layOut(html);
+            m_html = html;
+            m_fontKey = fontKey;
+        }
+        const QSize textSize = m_textSize;
 
         const QScreen *screen = QGuiApplication::screenAt(point);
         if (!screen) {
@@ -146,6 +143,30 @@ public:
 
     BalloonBrowser *browser = nullptr;
     QTimer timer;
+
+private:
+    // Puts the text into the view and answers the size it takes.
+    QSize layOut(const QString &html)
+    {
+        // The text view lays its text out to its own width, so the natural width of the text is
+        // measured on a separate document, and the view is then told to wrap at exactly that.
+        QTextDocument measure;
+        measure.setDefaultFont(browser->font());
+        measure.setDocumentMargin(browser->document()->documentMargin());
+        measure.addResource(QTextDocument::ImageResource, QUrl(tipImageSource(2)), pictureIcon());
+        measure.setHtml(html);
+        measure.setTextWidth(-1);
+        const int width = static_cast<int>(std::ceil(std::min<qreal>(measure.idealWidth(), kMaxTextWidth)));
+        measure.setTextWidth(width);
+        browser->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        browser->setLineWrapColumnOrWidth(width);
+        browser->setHtml(html);
+        return QSize(width, static_cast<int>(std::ceil(measure.size().height()))) + QSize(2, 2);
+    }
+
+    QString m_html;
+    QString m_fontKey;
+    QSize m_textSize;
 
 protected:
     // While the mouse is on the balloon the user is reading it or heading for a link.
