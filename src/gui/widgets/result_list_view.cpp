@@ -78,18 +78,6 @@ void ResultListView::forgetRowImages()
         rows->forget();
 }
 
-void ResultListView::reset()
-{
-    QTableView::reset();
-    executeDelayedItemsLayout();
-}
-
-void ResultListView::rowsInserted(const QModelIndex &parent, int start, int end)
-{
-    QTableView::rowsInserted(parent, start, end);
-    executeDelayedItemsLayout();
-}
-
 void ResultListView::fitRowHeight()
 {
     QStyleOptionViewItem option;

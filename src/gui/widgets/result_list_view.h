@@ -44,12 +44,7 @@ public:
     // Rows are drawn anew, as on their first showing (benchmarks time that case).
     void forgetRowImages();
 
-    // The scroll bar follows the new rows at once: laid out later, the rows would first be
-    // drawn at the width of the scroll bar's old state and then drawn again.
-    void reset() override;
-
 protected:
-    void rowsInserted(const QModelIndex &parent, int start, int end) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void changeEvent(QEvent *event) override;
 
