@@ -11,6 +11,12 @@
 #include <optional>
 #include <thread>
 
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace yz {
 
 namespace {
@@ -438,6 +444,15 @@ namespace {
 // Below this many rows the indexes are built in place: a thread would cost more than the wait.
 constexpr qsizetype BackgroundIndexRows = 20000;
 
+// Work nobody waits for yields to the window's thread and the first activation's work; the
+// threads it starts itself inherit the lower priority.
+void yieldToForeground()
+{
+#if defined(Q_OS_LINUX)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
+
 } // namespace
 
 BankMirror::BankMirror() = default;
@@ -541,7 +556,10 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
     m_questionUnits.clear();
     m_answerUnits.clear();
     auto build = std::make_unique<IndexBuild>();
-    auto work = [job = build.get(), questions = m_columns.questions, answers = m_columns.answers] {
+    auto work = [job = build.get(), questions = m_columns.questions, answers = m_columns.answers,
+                 background = rows >= BackgroundIndexRows] {
+        if (background)
+            yieldToForeground();
         job->readings = readingIndexOf(*questions);
         job->questions.build(*questions, &job->stop);
         job->answers.build(*answers, &job->stop);
