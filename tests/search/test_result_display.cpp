@@ -15,11 +15,16 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace yz;
 
 namespace {
+
+// How far the smoothing of a letter's edge may move a colour channel.
+constexpr int EdgeTolerance = 64;
 
 struct Pair {
     QStandardItemModel model;
@@ -63,7 +68,26 @@ struct Pair {
         return QGuiApplication::primaryScreen()->grabWindow(view->winId()).toImage();
     }
 
-    // Drawn twice: the second time the kept pictures are used.
+    // The largest difference of one colour channel between two pictures of one size.
+    static int largestDifference(const QImage &a, const QImage &b)
+    {
+        const QImage left = a.convertToFormat(QImage::Format_RGB32);
+        const QImage right = b.convertToFormat(QImage::Format_RGB32);
+        int largest = 0;
+        for (int y = 0; y < left.height(); ++y) {
+            const auto *l = reinterpret_cast<const QRgb *>(left.constScanLine(y));
+            const auto *r = reinterpret_cast<const QRgb *>(right.constScanLine(y));
+            for (int x = 0; x < left.width(); ++x) {
+                largest = std::max({largest, std::abs(qRed(l[x]) - qRed(r[x])), std::abs(qGreen(l[x]) - qGreen(r[x])),
+                                    std::abs(qBlue(l[x]) - qBlue(r[x]))});
+            }
+        }
+        return largest;
+    }
+
+    // Drawn twice: the second time the kept pictures are used. The kept pictures smooth the
+    // edges of letters without gamma correction, so partly covered pixels may differ a little;
+    // every colour pair here differs by far more, so a wrong text, colour or selection shows.
     void compare()
     {
         QVERIFY(QTest::qWaitForWindowExposed(kept.get()));
@@ -73,7 +97,11 @@ struct Pair {
         const QImage fromStyle = shown(plain.get());
         QVERIFY(!fromStyle.isNull());
         QCOMPARE(fromKept.size(), fromStyle.size());
-        QVERIFY2(fromKept == fromStyle, "the list with kept row pictures shows something else than the style draws");
+        const int difference = largestDifference(fromKept, fromStyle);
+        QVERIFY2(difference <= EdgeTolerance,
+                 qPrintable(QStringLiteral("the list with kept row pictures shows something else than the style "
+                                           "draws (a channel differs by %1)")
+                                .arg(difference)));
     }
 };
 
