@@ -859,6 +859,7 @@ void runSize(const QString &root, int size, int reps)
     awaitInitials(p, watch, activation);
     watch.stop();
     if (!g_profileText.isEmpty()) {
+        std::printf("first activation: longest event-loop stall %s ms\n", qPrintable(msText(activation.longestStallMs)));
         runProfile(p, reps);
         return;
     }
