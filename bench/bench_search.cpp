@@ -6,7 +6,8 @@
 //                [--profile MODE:TEXT]
 //
 // --profile times only keystrokes of TEXT in MODE (question, pinyin, answers or pinyin+ for the
-// pinyin search by every reading), N of them, after start-up, and prints where each lay on
+// pinyin search by every reading; the switch stays so in the bank's settings file), N of them,
+// after start-up, and prints where each lay on
 // CLOCK_MONOTONIC ("window BEGIN END", seconds), so a profile can be cut down to them.
 // --cache-mib gives the statement channel a page cache of M MiB, so that repeated searches
 // read decrypted pages from memory instead of decrypting the file again.
@@ -461,6 +462,8 @@ void runQueries(Program &p, const QString &bank, const QString &password, const 
              {QStringLiteral("mode"), QStringLiteral("pattern"), QStringLiteral("query"),
               QStringLiteral("hits"), QStringLiteral("keystroke"), QStringLiteral("sqlcipher"),
               QStringLiteral("rg"), QStringLiteral("rg lines"), QStringLiteral("sqlcipher/keystroke")});
+    // The program's default, whatever an earlier run left in the bank's settings file.
+    p.search->setAllReadings(true);
     for (const Query &query : benchQueries()) {
         chooseMode(p, query.searchMode);
         std::vector<double> keystrokes;

@@ -102,8 +102,9 @@ void UnitPresence::reserveBlocks(qsizetype blocks)
 {
     const size_t words = static_cast<size_t>((blocks + 63) / 64);
     if (words > m_stride) {
-        // Rows are added one at a time after the build: leave room for many before copying again.
-        const size_t stride = words + words / 8 + 1;
+        // Rows added one at a time after the build leave room for many before copying again;
+        // the build itself takes exactly what it needs.
+        const size_t stride = m_stride == 0 ? words : words + words / 8 + 1;
         std::vector<quint64> bits(static_cast<size_t>(m_slotCount) * stride);
         for (int slot = 0; slot < m_slotCount && m_stride > 0; ++slot)
             std::copy_n(slotWords(slot), m_stride, bits.data() + static_cast<size_t>(slot) * stride);
