@@ -432,6 +432,9 @@ struct BankMirror::SimilarBuild {
 // columns as they stood. The columns are not changed while it runs: every change waits for it.
 struct BankMirror::IndexBuild {
     std::atomic<bool> stop{false};
+    // The presence comes first (a tenth of the time): searches use it while the readings follow.
+    std::atomic<bool> presenceDone{false};
+    bool presenceTaken = false;
     std::atomic<bool> finished{false};
     ReadingIndex readings;
     UnitPresence questions;
@@ -475,13 +478,18 @@ void BankMirror::stopIndexBuild()
 
 bool BankMirror::adoptIndexBuild() const
 {
-    if (m_indexBuild && m_indexBuild->finished.load(std::memory_order_acquire)) {
+    if (!m_indexBuild)
+        return true;
+    if (!m_indexBuild->presenceTaken && m_indexBuild->presenceDone.load(std::memory_order_acquire)) {
+        m_questionUnits = std::move(m_indexBuild->questions);
+        m_answerUnits = std::move(m_indexBuild->answers);
+        m_indexBuild->presenceTaken = true;
+    }
+    if (m_indexBuild->finished.load(std::memory_order_acquire)) {
         if (m_indexBuild->thread.joinable())
             m_indexBuild->thread.join();
         m_readingInitials = std::move(m_indexBuild->readings.initials);
         m_readingPairs = std::move(m_indexBuild->readings.pairs);
-        m_questionUnits = std::move(m_indexBuild->questions);
-        m_answerUnits = std::move(m_indexBuild->answers);
         m_indexBuild.reset();
     }
     return !m_indexBuild;
@@ -560,9 +568,10 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
                  background = rows >= BackgroundIndexRows] {
         if (background)
             yieldToForeground();
-        job->readings = readingIndexOf(*questions);
         job->questions.build(*questions, &job->stop);
         job->answers.build(*answers, &job->stop);
+        job->presenceDone.store(true, std::memory_order_release);
+        job->readings = readingIndexOf(*questions);
         job->finished.store(true, std::memory_order_release);
     };
     if (rows < BackgroundIndexRows)
@@ -792,15 +801,15 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
             readings.reset();
     }
     // A search by readings needs the reading index; the others use the presence once it is there.
-    const UnitPresence *presence = nullptr;
     if (readings)
         finishIndexBuild();
-    if (adoptIndexBuild()) {
-        if (mode == SearchMode::Question)
-            presence = &m_questionUnits;
-        else if (mode == SearchMode::AnswersOnly)
-            presence = &m_answerUnits;
-    }
+    else
+        adoptIndexBuild();
+    const UnitPresence *presence = nullptr;
+    if (mode == SearchMode::Question && m_questionUnits.isBuilt())
+        presence = &m_questionUnits;
+    else if (mode == SearchMode::AnswersOnly && m_answerUnits.isBuilt())
+        presence = &m_answerUnits;
     if (!readings)
         pinyin = PinyinMatch::StoredInitials;
 

@@ -173,7 +173,7 @@ private:
     void changed() { ++m_generation; }
     void stopSimilarBuild() const;
     void stopIndexBuild();
-    // Takes the indexes of a build that has finished; true when none is under way any more.
+    // Takes what a build under way has finished; true when none is under way any more.
     bool adoptIndexBuild() const;
 
     struct SimilarBuild;
