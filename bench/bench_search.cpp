@@ -599,6 +599,9 @@ void runAllReadings(Program &p, int reps)
                 static_cast<long long>(mirror.readingIndexBytes()),
                 static_cast<double>(mirror.readingIndexBytes()) / (1024.0 * 1024.0),
                 static_cast<long long>(mirror.rowCount()), qPrintable(msText(medianOf(builds))));
+    std::printf("unit presence of the questions and answers: %lld bytes (%.1f MiB)\n",
+                static_cast<long long>(mirror.presenceBytes()),
+                static_cast<double>(mirror.presenceBytes()) / (1024.0 * 1024.0));
     const std::vector<ReadingsQuery> queries{
         {"initials, rare", BenchPatterns::rareInitials()},
         {"initials, common", BenchPatterns::commonInitials()},

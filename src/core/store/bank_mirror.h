@@ -60,8 +60,8 @@ public:
     BankMirror &operator=(const BankMirror &) = delete;
 
     // Takes the columns of a full load read at `stamp`. The reading index and the unit presence
-    // of the questions and answers are then built on a thread of their own, so the lists can be
-    // shown meanwhile: a search by readings, a change and anything that reads them wait for the
+    // of the questions and answers are then built, for a large bank on a thread of its own, so
+    // the lists can be shown meanwhile: a search by readings, a change and anything that reads them wait for the
     // build; other searches go on without the presence until it is there.
     void load(MirrorColumns columns, ChangeStamp stamp, int likePatternLimit);
     // Waits for the indexes of the last load.

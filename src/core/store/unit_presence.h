@@ -2,7 +2,6 @@
 
 #include <QStringView>
 #include <QtGlobal>
-#include <array>
 #include <atomic>
 #include <utility>
 #include <vector>

@@ -30,10 +30,10 @@
 #include "gui/widgets/clickable_label.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTimer>
 #include <QCursor>
+#include <QDir>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,7 +61,7 @@ Program::Program(Services s)
                                      MessageIcon::Exclamation);
         });
     });
-        translate = [this](const QString &text) { return translateText(text, TranslationService::fromSettings(settings)); };
+    translate = [this](const QString &text) { return translateText(text, TranslationService::fromSettings(settings)); };
     findProgram = [](const QString &name) { return QStandardPaths::findExecutable(name); };
     results.attachModels();
     Commands &commands = window.commands();
