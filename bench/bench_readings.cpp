@@ -11,6 +11,7 @@
 #include "bank_generator.h"
 #include "core/store/bank_mirror.h"
 #include "core/store/pinyin_initials.h"
+#include "core/store/reading_slices.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,7 +97,7 @@ void timeSearches(int rows, int reps)
     for (int r = 0; r < 3; ++r) {
         QElapsedTimer build;
         build.start();
-        const ReadingIndex index = readingIndexOf(*mirror.questionColumn());
+        const ReadingSlices index = readingSlicesOf(*mirror.questionColumn());
         builds.push_back(msOf(build));
     }
     std::printf("\n%d questions: reading index %lld bytes (%.1f MiB), built in %.1f ms (median of 3; the whole "

@@ -22,6 +22,7 @@
 #include "bank_generator.h"
 #include "column_files.h"
 #include "core/store/bank_mirror.h"
+#include "core/store/reading_slices.h"
 #include "core/store/bank_password.h"
 #include "core/store/question_bank.h"
 #include "gui/app/program.h"
@@ -588,10 +589,10 @@ void runAllReadings(Program &p, int reps)
     for (int r = 0; r < std::max(1, reps / 2); ++r) {
         QElapsedTimer build;
         build.start();
-        const ReadingIndex index = readingIndexOf(*mirror.questionColumn());
+        const ReadingSlices index = readingSlicesOf(*mirror.questionColumn());
         builds.push_back(msSince(build));
-        if (index.initials.size() != static_cast<size_t>(mirror.rowCount()))
-            std::printf("  (reading letters of %zu rows for %lld)\n", index.initials.size(),
+        if (index.rowCount() != mirror.rowCount())
+            std::printf("  (reading letters of %lld rows for %lld)\n", static_cast<long long>(index.rowCount()),
                         static_cast<long long>(mirror.rowCount()));
     }
     printTitle("pinyin search by every reading: the switch off and on (median ms per keystroke)");

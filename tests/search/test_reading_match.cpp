@@ -5,6 +5,7 @@
 #include "core/platform/pinyin_readings.h"
 #include "core/store/bank_mirror.h"
 #include "core/store/like_pattern.h"
+#include "core/store/pinyin_initials.h"
 #include "core/store/question_bank.h"
 #include "core/store/reading_match.h"
 #include "core/store/statement_channel.h"
@@ -436,6 +437,89 @@ private slots:
                      listOf(fresh.match(SearchMode::Pinyin, text, PinyinMatch::AllReadings)));
         }
         QVERIFY(!typed.match(SearchMode::Pinyin, query, PinyinMatch::AllReadings)->empty());
+    }
+
+    // The mirror's search over many rows (both threads, many words of rows, rows added across
+    // a chunk of the index) finds exactly the rows that trying the query on each question
+    // finds, the stored initials' hits joined, while each key narrows the earlier hits; texts
+    // hold characters outside the BMP, with readings and without.
+    void manyRowsMatchTheQueryRowByRow_data()
+    {
+        QTest::addColumn<QString>("query");
+        for (const char *query : {"cq", "zq", "zhongq", "xian", "hzx", "yhcz", "jc", "a1", "lexa", "qj"})
+            QTest::newRow(query) << QString::fromUtf8(query);
+    }
+
+    void manyRowsMatchTheQueryRowByRow()
+    {
+        QFETCH(QString, query);
+        const PinyinReadings &readings = PinyinReadings::instance();
+        // A character outside the BMP with a reading that begins with j.
+        char32_t outside = 0x20000;
+        while (readings.setOf(outside) == 0 || !(readings.initialsOf(readings.setOf(outside)) & (1u << ('j' - 'a'))))
+            ++outside;
+        QString alphabet = u"重庆长行银乐和单西安先A b1，"_qs;
+        const QString withReadings = QString::fromUcs4(&outside, 1);
+        const QString without = QString::fromUcs4(U"\U0001F600", 1);
+        QRandomGenerator random(20261216);
+        auto text = [&] {
+            QString out;
+            for (int length = random.bounded(14); length > 0; --length) {
+                const int pick = random.bounded(int(alphabet.size()) + 2);
+                out += pick == alphabet.size() ? withReadings : pick > alphabet.size() ? without : QString(alphabet.at(pick));
+            }
+            return out;
+        };
+        // Stored initials: usually first readings by the designed rule, sometimes anything.
+        auto initialsOf = [&](const QString &question) {
+            return random.bounded(20) == 0 ? text().toLower() : pinyinInitials(question);
+        };
+        QList<QVariant> questions;
+        QList<QVariant> initials;
+        MirrorColumns columns;
+        const int rows = 4096 * 17 - 2;
+        for (int i = 0; i < rows; ++i) {
+            const QVariant question = random.bounded(50) == 0 ? QVariant() : QVariant(text());
+            const QVariant stored = question.isNull() ? QVariant() : QVariant(initialsOf(question.toString()));
+            questions << question;
+            initials << stored;
+            columns.questions->append(question.toString(), question.isNull(), i + 1);
+            columns.answers->append(QStringLiteral("a"), false);
+            columns.initials->append(stored.toString(), stored.isNull());
+        }
+        BankMirror mirror;
+        ChangeStamp stamp{3, 1, 7};
+        mirror.load(columns, stamp, 50000);
+        auto expected = [&](const QString &typed) {
+            const LikePattern designed(typed);
+            const ReadingQuery rowByRow(typed);
+            QList<int> found;
+            for (int row = 0; row < questions.size(); ++row) {
+                if ((!initials.at(row).isNull() && designed.matches(initials.at(row).toString())) ||
+                    (!questions.at(row).isNull() && rowByRow.matches(questions.at(row).toString())))
+                    found << row;
+            }
+            return found;
+        };
+        auto typeQuery = [&] {
+            for (qsizetype n = 1; n <= query.size(); ++n) {
+                const QString typed = query.left(n);
+                QCOMPARE(listOf(mirror.match(SearchMode::Pinyin, typed, PinyinMatch::AllReadings)), expected(typed));
+            }
+        };
+        typeQuery();
+        QVERIFY(!expected(query).isEmpty());
+        // New rows, the last ones in a chunk of their own.
+        for (int i = 0; i < 4; ++i) {
+            const QString question = text() + u"重庆"_qs;
+            const QString stored = initialsOf(question);
+            const ChangeStamp next{stamp.totalChanges + 1, stamp.dataVersion, stamp.opening};
+            QVERIFY(mirror.recordInserted(rows + i + 1, question, u"a"_qs, stored, stamp, next));
+            stamp = next;
+            questions << question;
+            initials << stored;
+        }
+        typeQuery();
     }
 
     void editsKeepTheLetters()

@@ -347,76 +347,169 @@ namespace {
 // The rows of `designed` (the stored initials' hits) joined with those whose question matches
 // `query` by its readings, in the bank's order; only rows of `within` when it is given, which
 // then holds every row of `designed`.
-SharedRows joinReadingHits(const TextColumn &questions, const std::vector<quint32> &initials,
-                           const std::vector<ReadingPairs> &pairs, const ReadingQuery &query,
+//
+// The slices turn down 64 rows at a time (maySpell() over whole words); the rows left are
+// gathered a batch at a time and their texts fetched together before any is matched, as they
+// lie scattered over the column.
+SharedRows joinReadingHits(const TextColumn &questions, const ReadingSlices &slices, const ReadingQuery &query,
                            const std::vector<int> &designed, const std::vector<int> *within)
 {
-    const qsizetype count = within ? static_cast<qsizetype>(within->size()) : questions.rowCount();
-    const quint32 required = query.requiredInitials();
-
+    const qsizetype count = std::min(questions.rowCount(), slices.rowCount());
+    const qsizetype words = (count + 63) / 64;
+    // Slices every match needs, and the two of which the query's first letters need one.
+    std::vector<int> required;
+    for (quint32 letters = query.requiredInitials(); letters != 0; letters &= letters - 1)
+        required.push_back(std::countr_zero(letters));
+    for (int half = 0; half < 2; ++half) {
+        for (quint64 bits = query.requiredPairs().bits[half]; bits != 0; bits &= bits - 1)
+            required.push_back(ReadingSlices::LetterSlices + half * 64 + std::countr_zero(bits));
+    }
+    int leadStart = -1;
+    int leadPair = -1;
+    if (query.lead(0) >= 0) {
+        leadStart = ReadingSlices::sliceOf(
+            {ReadingQuery::RowBit::Start, quint8(ReadingPairs::startBit(query.lead(0), query.lead(1)))});
+        leadPair = ReadingSlices::sliceOf(
+            {ReadingQuery::RowBit::Pair, quint8(ReadingPairs::pairBit(query.lead(0), query.lead(1)))});
+    }
+    struct Step {
+        int from;
+        int to;
+        int rows;
+        int allowed;
+    };
+    std::vector<Step> steps;
+    for (const ReadingQuery::SpellStep &step : query.spellSteps())
+        steps.push_back({step.from, step.to, ReadingSlices::sliceOf(step.rows), ReadingSlices::sliceOf(step.allowed)});
+    const auto positions = static_cast<size_t>(query.size()) + 1;
     const bool decided = query.decidedByInitials();
-    return splitOverTwo(count, [&](qsizetype from, qsizetype to, int *out) {
-        auto rowAt = [&](qsizetype i) { return within ? (*within)[static_cast<size_t>(i)] : static_cast<int>(i); };
-        if (from >= to)
-            return out;
-        auto next = std::lower_bound(designed.begin(), designed.end(), rowAt(from));
-        // The spelling test pays for itself only where it turns rows down: after a first stretch
-        // in which it turns down fewer than one row in four, the rest go without it.
-        bool spell = true;
-        int spellTried = 0;
-        int spellTurnedDown = 0;
-        for (qsizetype i = from; i < to; ++i) {
-            const int row = rowAt(i);
-            if (next != designed.end() && *next == row) {
-                *out++ = row;
-                ++next;
-                continue;
+    const auto *begins = questions.begins().data();
+
+    const quint32 *sizes = questions.sizes().data();
+    const quint8 *flags = questions.flags().data();
+
+    // Rows of words [from, to), written from `out` on; answers where they end. Batches of
+    // words go through three stages, a batch apart, so that the texts a batch must read are
+    // on their way while the batches before it are matched: the words are filtered and the
+    // rows' places asked for, then their texts asked for, then matched.
+    auto part = [&](qsizetype from, qsizetype to, int *out) {
+        auto nextDesigned = std::lower_bound(designed.begin(), designed.end(), static_cast<int>(from * 64));
+        std::vector<int>::const_iterator nextWithin;
+        if (within)
+            nextWithin = std::lower_bound(within->begin(), within->end(), static_cast<int>(from * 64));
+        std::vector<quint64> reached(positions);
+        constexpr qsizetype BatchWords = 8;
+        struct Batch {
+            qsizetype first = 0;
+            qsizetype last = 0;
+            quint64 keep[BatchWords] = {};
+            int tried[BatchWords * 64] = {};
+            int triedCount = 0;
+        };
+        Batch batches[3];
+        auto filter = [&](Batch &batch, qsizetype first) {
+            batch.first = first;
+            batch.last = std::min(to, first + BatchWords);
+            batch.triedCount = 0;
+            for (qsizetype w = first; w < batch.last; ++w) {
+                const quint64 *chunk = slices.chunk(w) + w % ReadingSlices::ChunkWords;
+                auto slice = [chunk](int s) { return chunk[s * ReadingSlices::ChunkWords]; };
+                const int base = static_cast<int>(w * 64);
+                const qsizetype rowsHere = std::min<qsizetype>(64, count - w * 64);
+                quint64 rows = rowsHere == 64 ? ~quint64(0) : (quint64(1) << rowsHere) - 1;
+                if (within) {
+                    quint64 listed = 0;
+                    for (; nextWithin != within->end() && *nextWithin < base + 64; ++nextWithin)
+                        listed |= quint64(1) << (*nextWithin - base);
+                    rows &= listed;
+                }
+                quint64 found = 0;
+                for (; nextDesigned != designed.end() && *nextDesigned < base + 64; ++nextDesigned)
+                    found |= quint64(1) << (*nextDesigned - base);
+                quint64 candidates = rows & ~found;
+                for (size_t i = 0; i < required.size() && candidates != 0; ++i)
+                    candidates &= slice(required[i]);
+                if (candidates != 0 && leadStart >= 0)
+                    candidates &= slice(leadStart) | slice(leadPair);
+                if (candidates != 0 && !steps.empty()) {
+                    std::fill(reached.begin(), reached.end(), 0);
+                    reached[0] = candidates;
+                    for (const Step &step : steps) {
+                        quint64 next = reached[static_cast<size_t>(step.from)];
+                        if (next == 0)
+                            continue;
+                        if (step.rows >= 0)
+                            next &= slice(step.rows);
+                        if (step.allowed >= 0)
+                            next &= slice(step.allowed);
+                        reached[static_cast<size_t>(step.to)] |= next;
+                    }
+                    candidates = reached.back();
+                }
+                if (decided) {
+                    found |= candidates;
+                    candidates = 0;
+                }
+                batch.keep[w - first] = found;
+                for (; candidates != 0; candidates &= candidates - 1) {
+                    const int row = base + std::countr_zero(candidates);
+                    batch.tried[batch.triedCount++] = row;
+                    __builtin_prefetch(begins + row);
+                    __builtin_prefetch(sizes + row);
+                    __builtin_prefetch(flags + row);
+                }
             }
-            // A row lacking a letter every match begins a character with cannot match, nor one
-            // whose letters allow no way of spelling the query.
-            const quint32 letters = initials[static_cast<size_t>(row)];
-            const ReadingPairs &rowPairs = pairs[static_cast<size_t>(row)];
-            if ((letters & required) != required || !query.mayMatch(rowPairs) || questions.isNull(row))
-                continue;
-            if (spell) {
-                const bool turnedDown = !query.maySpell(letters, rowPairs);
-                spellTurnedDown += turnedDown ? 1 : 0;
-                if (++spellTried == 4096)
-                    spell = spellTurnedDown * 4 >= spellTried;
-                if (turnedDown)
-                    continue;
+        };
+        auto fetch = [&](const Batch &batch) {
+            for (int i = 0; i < batch.triedCount; ++i) {
+                const int row = batch.tried[i];
+                const char *text = reinterpret_cast<const char *>(begins[row]);
+                const char *end = text + sizes[row] * sizeof(char16_t);
+                for (; text < end; text += 64)
+                    __builtin_prefetch(text);
             }
-            if (decided || query.matches(questions.view(row)))
-                *out++ = row;
+        };
+        auto match = [&](Batch &batch) {
+            for (int i = 0; i < batch.triedCount; ++i) {
+                const int row = batch.tried[i];
+                if (!questions.isNull(row) && query.matches(questions.view(row)))
+                    batch.keep[row / 64 - batch.first] |= quint64(1) << (row % 64);
+            }
+            for (qsizetype w = batch.first; w < batch.last; ++w) {
+                for (quint64 hits = batch.keep[w - batch.first]; hits != 0; hits &= hits - 1)
+                    *out++ = static_cast<int>(w * 64) + std::countr_zero(hits);
+            }
+        };
+        const qsizetype batchCount = (to - from + BatchWords - 1) / BatchWords;
+        for (qsizetype k = 0; k < batchCount + 2; ++k) {
+            if (k < batchCount)
+                filter(batches[k % 3], from + k * BatchWords);
+            if (k >= 1 && k - 1 < batchCount)
+                fetch(batches[(k - 1) % 3]);
+            if (k >= 2)
+                match(batches[(k - 2) % 3]);
         }
         return out;
-    });
+    };
+
+    std::vector<int> hits = takeRowBuffer(words * 64);
+    int *const all = hits.data();
+    int *end = nullptr;
+    if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
+        end = part(0, words, all);
+    } else {
+        const qsizetype middle = words / 2;
+        int *secondEnd = nullptr;
+        std::thread helper([&] { secondEnd = part(middle, words, all + middle * 64); });
+        int *const firstEnd = part(0, middle, all);
+        helper.join();
+        end = std::copy(all + middle * 64, secondEnd, firstEnd);
+    }
+    hits.resize(static_cast<size_t>(end - all));
+    return shareRowBuffer(std::move(hits));
 }
 
 } // namespace
-
-ReadingIndex readingIndexOf(const TextColumn &questions)
-{
-    const qsizetype count = questions.rowCount();
-    ReadingIndex index;
-    index.initials.assign(static_cast<size_t>(count), 0);
-    index.pairs.assign(static_cast<size_t>(count), ReadingPairs());
-    auto part = [&](qsizetype from, qsizetype to) {
-        for (qsizetype row = from; row < to; ++row) {
-            const auto r = static_cast<size_t>(row);
-            if (!questions.isNull(row))
-                index.pairs[r] = readingPairs(questions.view(row), &index.initials[r]);
-        }
-    };
-    if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
-        part(0, count);
-        return index;
-    }
-    std::thread helper([&] { part(count / 2, count); });
-    part(0, count / 2);
-    helper.join();
-    return index;
-}
 
 // A pair index built on a thread of its own from the question column as it stood. The column
 // is not changed while the build runs: every change stops it first.
@@ -436,7 +529,7 @@ struct BankMirror::IndexBuild {
     std::atomic<bool> presenceDone{false};
     bool presenceTaken = false;
     std::atomic<bool> finished{false};
-    ReadingIndex readings;
+    ReadingSlices readings;
     UnitPresence questions;
     UnitPresence answers;
     std::thread thread;
@@ -488,8 +581,7 @@ bool BankMirror::adoptIndexBuild() const
     if (m_indexBuild->finished.load(std::memory_order_acquire)) {
         if (m_indexBuild->thread.joinable())
             m_indexBuild->thread.join();
-        m_readingInitials = std::move(m_indexBuild->readings.initials);
-        m_readingPairs = std::move(m_indexBuild->readings.pairs);
+        m_readingSlices = std::move(m_indexBuild->readings);
         m_indexBuild.reset();
     }
     return !m_indexBuild;
@@ -559,8 +651,7 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
     stopIndexBuild();
     m_columns = std::move(columns);
     m_gone.assign(static_cast<size_t>(rows), 0);
-    m_readingInitials = {};
-    m_readingPairs = {};
+    m_readingSlices.clear();
     m_questionUnits.clear();
     m_answerUnits.clear();
     auto build = std::make_unique<IndexBuild>();
@@ -571,7 +662,7 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
         job->questions.build(*questions, &job->stop);
         job->answers.build(*answers, &job->stop);
         job->presenceDone.store(true, std::memory_order_release);
-        job->readings = readingIndexOf(*questions);
+        job->readings = readingSlicesOf(*questions);
         job->finished.store(true, std::memory_order_release);
     };
     if (rows < BackgroundIndexRows)
@@ -598,8 +689,7 @@ void BankMirror::invalidate()
     stopIndexBuild();
     m_columns = MirrorColumns();
     m_gone.clear();
-    m_readingInitials = {};
-    m_readingPairs = {};
+    m_readingSlices.clear();
     m_questionUnits.clear();
     m_answerUnits.clear();
     m_similar.clear();
@@ -702,8 +792,9 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
     m_questionUnits.addRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
     m_answerUnits.addRow(rowCount() - 1, m_columns.answers->view(rowCount() - 1));
     quint32 letters = 0;
-    m_readingPairs.push_back(readingPairs(m_columns.questions->view(rowCount() - 1), &letters));
-    m_readingInitials.push_back(letters);
+    const ReadingPairs pairs = readingPairs(m_columns.questions->view(rowCount() - 1), &letters);
+    m_readingSlices.appendRow(m_columns.questions->isNull(rowCount() - 1) ? 0 : letters,
+                              m_columns.questions->isNull(rowCount() - 1) ? ReadingPairs() : pairs);
     if (m_similarBuilt)
         m_similar.setRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
     m_stamp = after;
@@ -733,11 +824,11 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
     }
     m_questionUnits.addRow(row, m_columns.questions->view(row));
     m_answerUnits.addRow(row, m_columns.answers->view(row));
-    m_readingInitials[static_cast<size_t>(row)] = 0;
-    m_readingPairs[static_cast<size_t>(row)] = ReadingPairs();
+    quint32 letters = 0;
+    ReadingPairs pairs;
     if (!m_columns.questions->isNull(row))
-        m_readingPairs[static_cast<size_t>(row)] =
-            readingPairs(m_columns.questions->view(row), &m_readingInitials[static_cast<size_t>(row)]);
+        pairs = readingPairs(m_columns.questions->view(row), &letters);
+    m_readingSlices.setRow(row, letters, pairs);
     if (m_similarBuilt)
         m_similar.setRow(row, m_columns.questions->view(row));
     m_stamp = after;
@@ -762,8 +853,7 @@ bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const Chang
     }
     // The row stays for the lists that still name it; as NULL it matches nothing.
     m_gone[static_cast<size_t>(row)] = 1;
-    m_readingInitials[static_cast<size_t>(row)] = 0;
-    m_readingPairs[static_cast<size_t>(row)] = ReadingPairs();
+    m_readingSlices.setRow(row, 0, ReadingPairs());
     if (m_similarBuilt)
         m_similar.removeRow(row);
     m_columns.questions->replace(row, {}, true);
@@ -799,6 +889,8 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
         readings.emplace(inner);
         if (!readings->isUsable())
             readings.reset();
+        else
+            readings->prepareForManyTexts();
     }
     // A search by readings needs the reading index; the others use the presence once it is there.
     if (readings)
@@ -830,7 +922,7 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
     const std::vector<int> *within = narrows ? m_last.hits.get() : nullptr;
     SharedRows hits = matchColumn(*column, inner, within, presence);
     if (readings)
-        hits = joinReadingHits(*m_columns.questions, m_readingInitials, m_readingPairs, *readings, *hits, within);
+        hits = joinReadingHits(*m_columns.questions, m_readingSlices, *readings, *hits, within);
     m_last.valid = true;
     m_last.mode = mode;
     m_last.pinyin = pinyin;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/reading_match.h"
+#include "core/store/reading_slices.h"
 #include "core/store/search_query.h"
 #include "core/store/similar_index.h"
 #include "core/store/text_column.h"
@@ -135,20 +136,19 @@ public:
     quint32 readingInitialsAt(qsizetype row) const
     {
         finishIndexBuild();
-        return m_readingInitials[static_cast<size_t>(row)];
+        return m_readingSlices.initialsAt(row);
     }
     // The reading pairs of a row's question (readingPairs), kept with every change.
-    const ReadingPairs &readingPairsAt(qsizetype row) const
+    ReadingPairs readingPairsAt(qsizetype row) const
     {
         finishIndexBuild();
-        return m_readingPairs[static_cast<size_t>(row)];
+        return m_readingSlices.pairsAt(row);
     }
-    // Bytes the reading initials and pairs take (28 a row).
+    // Bytes the reading initials and pairs take (218 bits a row).
     qsizetype readingIndexBytes() const
     {
         finishIndexBuild();
-        return static_cast<qsizetype>(m_readingInitials.capacity() * sizeof(quint32) +
-                                      m_readingPairs.capacity() * sizeof(ReadingPairs));
+        return m_readingSlices.bytes();
     }
     // Bytes the unit presence of the questions and answers takes.
     qsizetype presenceBytes() const
@@ -182,8 +182,7 @@ private:
     MirrorColumns m_columns;
     std::vector<quint8> m_gone;
     // Filled by the build after a load (mutable: a search may be the one to take them over).
-    mutable std::vector<quint32> m_readingInitials;
-    mutable std::vector<ReadingPairs> m_readingPairs;
+    mutable ReadingSlices m_readingSlices;
     mutable UnitPresence m_questionUnits;
     mutable UnitPresence m_answerUnits;
     mutable std::unique_ptr<IndexBuild> m_indexBuild;
@@ -216,12 +215,5 @@ private:
 SharedRows matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within = nullptr,
                        const UnitPresence *presence = nullptr);
 
-// The reading initials and pairs of every row of `questions` (none for NULL), in one pass
-// over each question, on two threads for large columns.
-struct ReadingIndex {
-    std::vector<quint32> initials;
-    std::vector<ReadingPairs> pairs;
-};
-ReadingIndex readingIndexOf(const TextColumn &questions);
 
 } // namespace yz

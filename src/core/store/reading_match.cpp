@@ -95,6 +95,7 @@ ReadingQuery::ReadingQuery(QStringView text)
         if (begins)
             m_required |= 1u << (m_query[p] - U'a');
     }
+    m_oneLetterShares = std::all_of(beginsShare.begin(), beginsShare.end(), [](bool begins) { return begins; });
     // Two neighbouring letters that both begin a share: the first is a character's whole share,
     // the second begins the next character's.
     for (size_t p = 0; p + 1 < n; ++p) {
@@ -128,6 +129,25 @@ ReadingQuery::ReadingQuery(QStringView text)
                     share.freeEnds |= Bits(1) << end;
                 else
                     share.pairEnds.push_back({Bits(1) << end, ReadingPairs::pairBit(share.letter, int(m_query[end] - U'a'))});
+            }
+        }
+        // The same cuts as steps between positions, for filters over many texts at once.
+        for (size_t p = 0; p < n; ++p) {
+            const Share &share = m_shares[p];
+            if (share.letter < 0) {
+                m_steps.push_back({int(p), int(p + 1), {}, {}});
+                continue;
+            }
+            for (Bits ends = share.longEnds | (Bits(1) << (p + 1)); ends != 0; ends &= ends - 1) {
+                const int end = std::countr_zero(ends);
+                SpellStep step{int(p), end, {}, {}};
+                step.rows = end == int(p + 1) ? RowBit{RowBit::Letter, quint8(share.letter)}
+                                              : RowBit{RowBit::Start, quint8(share.startBit)};
+                for (const Share::PairEnd &pairEnd : share.pairEnds) {
+                    if (pairEnd.end == Bits(1) << end)
+                        step.allowed = {RowBit::Pair, quint8(pairEnd.bit)};
+                }
+                m_steps.push_back(step);
             }
         }
     }
@@ -281,10 +301,58 @@ bool ReadingQuery::maySpell(quint32 initials, const ReadingPairs &pairs) const
     return (reached >> n) & 1;
 }
 
+void ReadingQuery::prepareForManyTexts()
+{
+    if (!m_usable || !m_oneLetterShares || m_size >= 16 || !m_letterTable.empty())
+        return;
+    // Query positions by letter.
+    quint16 positions[26] = {};
+    for (int i = 0; i < m_size; ++i)
+        positions[m_query[static_cast<size_t>(i)] - U'a'] |= quint16(1u << i);
+    const PinyinReadings &readings = PinyinReadings::instance();
+    m_letterTable.assign(0x10000, 0);
+    for (char32_t unit = 0; unit < 0x10000; ++unit) {
+        quint32 letters = 0;
+        if (const quint16 set = readings.setOf(unit))
+            letters = readings.initialsOf(set);
+        else if (unit < PinyinReadings::FoldsBelow && isLetter(PinyinReadings::fold(unit)))
+            letters = 1u << (PinyinReadings::fold(unit) - U'a');
+        letters &= m_required;
+        quint16 taken = 0;
+        for (; letters != 0; letters &= letters - 1)
+            taken |= positions[std::countr_zero(letters)];
+        m_letterTable[unit] = taken;
+    }
+    std::fill(m_letterTable.begin() + 0xD800, m_letterTable.begin() + 0xE000, SurrogateBit);
+}
+
+bool ReadingQuery::matchesByLetters(QStringView text) const
+{
+    // Bit i of `at`: the last characters took the query's first i + 1 letters. A surrogate
+    // ends the pass: the rest goes step by step from far enough back to see a match through it.
+    const quint16 *table = m_letterTable.data();
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    const quint32 done = 1u << (m_size - 1);
+    quint32 at = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const quint32 taken = table[units[i]];
+        at = ((at << 1) | 1) & taken;
+        if ((at & done) | (taken & SurrogateBit))
+            return (at & done) ? true : matchesStepwise(text.sliced(i - std::min<qsizetype>(i, m_size)));
+    }
+    return false;
+}
+
 bool ReadingQuery::matches(QStringView text) const
 {
     if (!m_usable)
         return false;
+    return m_letterTable.empty() ? matchesStepwise(text) : matchesByLetters(text);
+}
+
+bool ReadingQuery::matchesStepwise(QStringView text) const
+{
     if (m_long)
         return matchesLong(text);
     const Bits done = Bits(1) << m_size;

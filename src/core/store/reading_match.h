@@ -85,7 +85,33 @@ public:
     // Cheap next to matches(), and it turns down most rows for a query of whole syllables.
     bool maySpell(quint32 initials, const ReadingPairs &pairs) const;
 
+    // One bit of a text's readingInitials() or readingPairs(), or none (every text has it).
+    struct RowBit {
+        enum Kind : quint8 { Any, Letter, Pair, Start };
+        Kind kind = Any;
+        quint8 bit = 0;
+    };
+    // maySpell() as steps that a filter can take over many texts at once: a text reaches
+    // position `to` when it reaches `from` and has both bits. Position 0 is reached by every
+    // text, and a text may match when it reaches size(). Steps come in ascending `from`;
+    // empty for long queries, which maySpell() lets through.
+    struct SpellStep {
+        int from = 0;
+        int to = 0;
+        RowBit rows;
+        RowBit allowed;
+    };
+    const std::vector<SpellStep> &spellSteps() const { return m_steps; }
+    int size() const { return m_size; }
+    // The query's first two letters (letter - 'a'), or -1: see mayMatch().
+    int lead(int i) const { return m_lead[i]; }
+
     bool matches(QStringView text) const;
+    // Makes matches() faster on many texts, at a cost (a table of 128 KiB, filled in a fraction
+    // of a millisecond) that a single text does not repay: for a query of up to 15 letters each
+    // of which begins a character's share in every match ("lzjc"), every UTF-16 unit gets the
+    // query positions it can take, and a text is read in one pass without branches.
+    void prepareForManyTexts();
     // True when readingInitials() alone decides a match: a query of one letter matches
     // exactly the texts with a character that can begin with it.
     bool decidedByInitials() const { return m_usable && m_size == 1 && m_query[0] >= U'a' && m_query[0] <= U'z'; }
@@ -107,6 +133,8 @@ private:
     void stepLong(char32_t code, const std::vector<int> &from, std::vector<int> &to, std::vector<char> &seen) const;
     Bits sameAs(char32_t folded) const;
     bool matchesLong(QStringView text) const;
+    bool matchesByLetters(QStringView text) const;
+    bool matchesStepwise(QStringView text) const;
 
     std::u32string m_query;
     bool m_usable = false;
@@ -145,6 +173,14 @@ private:
         std::vector<PairEnd> pairEnds;
     };
     std::vector<Share> m_shares;
+    std::vector<SpellStep> m_steps;
+    // Whether each query letter begins a share in every match, so each character's share is
+    // one letter.
+    bool m_oneLetterShares = false;
+    // After prepareForManyTexts(): per UTF-16 unit, the query positions it can take (bit i:
+    // position i), and SurrogateBit for surrogates, which the unit table cannot answer.
+    std::vector<quint16> m_letterTable;
+    static constexpr quint16 SurrogateBit = 0x8000;
 };
 
 // Bit (letter - 'a') for every letter a character of the text can begin a match with: the

@@ -1,0 +1,122 @@
+#include "core/store/reading_slices.h"
+
+#include "core/store/text_column.h"
+
+#include <algorithm>
+#include <bit>
+#include <thread>
+
+namespace yz {
+
+namespace {
+
+// Below this many rows one thread builds the slices: a second would cost more than it saves.
+constexpr qsizetype SplitRows = 65536;
+
+// Calls `bit(slice)` for every slice a row with these readings has a bit in.
+template<typename Bit>
+void forEachSlice(quint32 initials, const ReadingPairs &pairs, Bit bit)
+{
+    for (quint32 letters = initials; letters != 0; letters &= letters - 1)
+        bit(std::countr_zero(letters));
+    for (int half = 0; half < 2; ++half) {
+        for (quint64 bits = pairs.bits[half]; bits != 0; bits &= bits - 1)
+            bit(ReadingSlices::LetterSlices + half * 64 + std::countr_zero(bits));
+    }
+    for (quint64 bits = pairs.starts; bits != 0; bits &= bits - 1)
+        bit(ReadingSlices::LetterSlices + ReadingSlices::PairSlices + std::countr_zero(bits));
+}
+
+} // namespace
+
+void ReadingSlices::reset(qsizetype rows)
+{
+    const qsizetype chunks = (rows + ChunkWords * 64 - 1) / (ChunkWords * 64);
+    std::vector<quint64> words;
+    words.assign(static_cast<size_t>(chunks * Count * ChunkWords), 0);
+    m_words = std::move(words);
+    m_rows = rows;
+}
+
+void ReadingSlices::setRow(qsizetype row, quint32 initials, const ReadingPairs &pairs)
+{
+    const qsizetype w = row / 64;
+    const quint64 mask = quint64(1) << (row % 64);
+    for (int slice = 0; slice < Count; ++slice)
+        at(slice, w) &= ~mask;
+    forEachSlice(initials, pairs, [&](int slice) { at(slice, w) |= mask; });
+}
+
+void ReadingSlices::appendRow(quint32 initials, const ReadingPairs &pairs)
+{
+    const qsizetype row = m_rows;
+    if (row % (ChunkWords * 64) == 0) {
+        // One chunk more; room for a few at a time, never the doubling a vector would make
+        // of a large index.
+        const size_t needed = m_words.size() + static_cast<size_t>(Count * ChunkWords);
+        if (needed > m_words.capacity())
+            m_words.reserve(std::max(needed, m_words.capacity() + m_words.capacity() / 16));
+        m_words.resize(needed, 0);
+    }
+    ++m_rows;
+    setRow(row, initials, pairs);
+}
+
+quint32 ReadingSlices::initialsAt(qsizetype row) const
+{
+    quint32 initials = 0;
+    for (int letter = 0; letter < LetterSlices; ++letter)
+        initials |= quint32((word(letter, row / 64) >> (row % 64)) & 1) << letter;
+    return initials;
+}
+
+ReadingPairs ReadingSlices::pairsAt(qsizetype row) const
+{
+    ReadingPairs pairs;
+    for (int bit = 0; bit < PairSlices; ++bit)
+        pairs.bits[bit / 64] |= ((word(LetterSlices + bit, row / 64) >> (row % 64)) & 1) << (bit % 64);
+    for (int bit = 0; bit < StartSlices; ++bit)
+        pairs.starts |= ((word(LetterSlices + PairSlices + bit, row / 64) >> (row % 64)) & 1) << bit;
+    return pairs;
+}
+
+void ReadingSlices::setWord(qsizetype w, const quint64 *words)
+{
+    for (int slice = 0; slice < Count; ++slice)
+        at(slice, w) = words[slice];
+}
+
+ReadingSlices readingSlicesOf(const TextColumn &questions)
+{
+    const qsizetype count = questions.rowCount();
+    ReadingSlices slices;
+    slices.reset(count);
+    const qsizetype words = slices.wordCount();
+    auto part = [&](qsizetype from, qsizetype to) {
+        quint64 bits[ReadingSlices::Count];
+        for (qsizetype w = from; w < to; ++w) {
+            std::fill(std::begin(bits), std::end(bits), 0);
+            const qsizetype end = std::min(count, (w + 1) * 64);
+            for (qsizetype row = w * 64; row < end; ++row) {
+                if (questions.isNull(row))
+                    continue;
+                quint32 initials = 0;
+                const ReadingPairs pairs = readingPairs(questions.view(row), &initials);
+                const quint64 mask = quint64(1) << (row % 64);
+                forEachSlice(initials, pairs, [&](int slice) { bits[slice] |= mask; });
+            }
+            slices.setWord(w, bits);
+        }
+    };
+    if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
+        part(0, words);
+        return slices;
+    }
+    // The halves write different words of the same vector.
+    std::thread helper([&] { part(words / 2, words); });
+    part(0, words / 2);
+    helper.join();
+    return slices;
+}
+
+} // namespace yz

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/store/reading_match.h"
+
+#include <QtGlobal>
+#include <vector>
+
+namespace yz {
+
+class TextColumn;
+
+// The reading initials and pairs (readingPairs) of every row of a question column, kept as
+// one bit per row for each letter, pair bit and start bit. A query reads only the few
+// slices its letters need, 64 rows to a word, instead of every row's whole record.
+//
+// Words are grouped by chunks of 4,096 rows: each slice's 64 words of a chunk lie together,
+// so a filter reads its slices in runs, and a new row needs at most one chunk more.
+class ReadingSlices {
+public:
+    static constexpr int LetterSlices = 26;
+    static constexpr int PairSlices = 128;
+    static constexpr int StartSlices = 64;
+    static constexpr int Count = LetterSlices + PairSlices + StartSlices;
+    static constexpr int ChunkWords = 64;
+
+    // The slice a bit of a row's readings lies in; -1 for RowBit::Any.
+    static int sliceOf(ReadingQuery::RowBit bit)
+    {
+        switch (bit.kind) {
+        case ReadingQuery::RowBit::Letter:
+            return bit.bit;
+        case ReadingQuery::RowBit::Pair:
+            return LetterSlices + bit.bit;
+        case ReadingQuery::RowBit::Start:
+            return LetterSlices + PairSlices + bit.bit;
+        case ReadingQuery::RowBit::Any:
+            break;
+        }
+        return -1;
+    }
+
+    qsizetype rowCount() const { return m_rows; }
+    qsizetype wordCount() const { return (m_rows + 63) / 64; }
+    // Word `word` (rows 64 * word on) of a slice; bits past rowCount() are 0.
+    quint64 word(int slice, qsizetype word) const
+    {
+        return m_words[static_cast<size_t>((word / ChunkWords) * Count * ChunkWords + slice * ChunkWords +
+                                           word % ChunkWords)];
+    }
+    // The words of a chunk (`word` / ChunkWords), slice by slice.
+    const quint64 *chunk(qsizetype word) const
+    {
+        return m_words.data() + (word / ChunkWords) * Count * ChunkWords;
+    }
+
+    // Rows 0 .. rows - 1, all without readings.
+    void reset(qsizetype rows);
+    void clear() { reset(0); }
+    // Replaces a row's bits.
+    void setRow(qsizetype row, quint32 initials, const ReadingPairs &pairs);
+    void appendRow(quint32 initials, const ReadingPairs &pairs);
+    quint32 initialsAt(qsizetype row) const;
+    ReadingPairs pairsAt(qsizetype row) const;
+    qsizetype bytes() const { return static_cast<qsizetype>(m_words.capacity() * sizeof(quint64)); }
+
+    // Rows [64 * word, 64 * word + 64) at once: `words` holds one word per slice.
+    void setWord(qsizetype word, const quint64 *words);
+
+private:
+    quint64 &at(int slice, qsizetype word)
+    {
+        return m_words[static_cast<size_t>((word / ChunkWords) * Count * ChunkWords + slice * ChunkWords +
+                                           word % ChunkWords)];
+    }
+
+    std::vector<quint64> m_words;
+    qsizetype m_rows = 0;
+};
+
+// The slices of every row of `questions` (none for NULL), built on two threads for large
+// columns.
+ReadingSlices readingSlicesOf(const TextColumn &questions);
+
+} // namespace yz
