@@ -920,7 +920,10 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
                          !hasWildcard(inner) && !hasWildcard(m_last.text) &&
                          (readings ? folded.startsWith(lastFolded) : folded.contains(lastFolded));
     const std::vector<int> *within = narrows ? m_last.hits.get() : nullptr;
-    SharedRows hits = matchColumn(*column, inner, within, presence);
+    // The stored initials are matched row by row only among few earlier hits: over many, one
+    // pass over the whole column is several times faster, and finds no row outside them.
+    const bool fewEarlier = within && static_cast<qsizetype>(within->size()) * 8 < column->rowCount();
+    SharedRows hits = matchColumn(*column, inner, fewEarlier ? within : nullptr, presence);
     if (readings)
         hits = joinReadingHits(*m_columns.questions, m_readingSlices, *readings, *hits, within);
     m_last.valid = true;
