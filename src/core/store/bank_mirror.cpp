@@ -262,22 +262,23 @@ void matchLiteralRuns(const TextColumn &column, const LikePattern &like, qsizety
 }
 
 // Runs `part(from, to, out)` over [0, count), on two threads for large counts, each half
-// writing its hits in place; answers the hits in order.
+// writing its hits in place; answers the hits in order. Each of the `count` items writes at
+// most `hitsPerItem` hits.
 template<typename Part>
-SharedRows splitOverTwo(qsizetype count, Part part)
+SharedRows splitOverTwo(qsizetype count, Part part, qsizetype hitsPerItem = 1)
 {
-    std::vector<int> hits = takeRowBuffer(count);
+    std::vector<int> hits = takeRowBuffer(count * hitsPerItem);
     int *const all = hits.data();
-    if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
+    if (count * hitsPerItem < SplitRows || std::thread::hardware_concurrency() < 2) {
         hits.resize(static_cast<size_t>(part(0, count, all) - all));
         return shareRowBuffer(std::move(hits));
     }
     const qsizetype middle = count / 2;
     int *secondEnd = nullptr;
-    std::thread helper([&] { secondEnd = part(middle, count, all + middle); });
+    std::thread helper([&] { secondEnd = part(middle, count, all + middle * hitsPerItem); });
     int *const firstEnd = part(0, middle, all);
     helper.join();
-    int *const end = std::copy(all + middle, secondEnd, firstEnd);
+    int *const end = std::copy(all + middle * hitsPerItem, secondEnd, firstEnd);
     hits.resize(static_cast<size_t>(end - all));
     return shareRowBuffer(std::move(hits));
 }
@@ -384,7 +385,6 @@ SharedRows joinReadingHits(const TextColumn &questions, const ReadingSlices &sli
     const auto positions = static_cast<size_t>(query.size()) + 1;
     const bool decided = query.decidedByInitials();
     const auto *begins = questions.begins().data();
-
     const quint32 *sizes = questions.sizes().data();
     const quint8 *flags = questions.flags().data();
 
@@ -492,21 +492,8 @@ SharedRows joinReadingHits(const TextColumn &questions, const ReadingSlices &sli
         return out;
     };
 
-    std::vector<int> hits = takeRowBuffer(words * 64);
-    int *const all = hits.data();
-    int *end = nullptr;
-    if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
-        end = part(0, words, all);
-    } else {
-        const qsizetype middle = words / 2;
-        int *secondEnd = nullptr;
-        std::thread helper([&] { secondEnd = part(middle, words, all + middle * 64); });
-        int *const firstEnd = part(0, middle, all);
-        helper.join();
-        end = std::copy(all + middle * 64, secondEnd, firstEnd);
-    }
-    hits.resize(static_cast<size_t>(end - all));
-    return shareRowBuffer(std::move(hits));
+    // Each word of rows gives at most 64 hits.
+    return splitOverTwo(words, part, 64);
 }
 
 } // namespace
@@ -792,9 +779,10 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
     m_questionUnits.addRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
     m_answerUnits.addRow(rowCount() - 1, m_columns.answers->view(rowCount() - 1));
     quint32 letters = 0;
-    const ReadingPairs pairs = readingPairs(m_columns.questions->view(rowCount() - 1), &letters);
-    m_readingSlices.appendRow(m_columns.questions->isNull(rowCount() - 1) ? 0 : letters,
-                              m_columns.questions->isNull(rowCount() - 1) ? ReadingPairs() : pairs);
+    ReadingPairs pairs;
+    if (!m_columns.questions->isNull(rowCount() - 1))
+        pairs = readingPairs(m_columns.questions->view(rowCount() - 1), &letters);
+    m_readingSlices.appendRow(letters, pairs);
     if (m_similarBuilt)
         m_similar.setRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
     m_stamp = after;

@@ -109,44 +109,32 @@ ReadingQuery::ReadingQuery(QStringView text)
         m_lead[1] = int(m_query[1] - U'a');
     }
 
+    // The ways to cut the query into characters' shares, as steps between positions: anything
+    // but a letter is a character's whole share; a letter begins a share of one letter (a
+    // character that can begin with it) or of several (a reading that begins with its first
+    // two). A share followed by one beginning with a letter needs the two characters' letters
+    // side by side.
     if (!m_long) {
-        m_shares.resize(n);
         for (size_t p = 0; p < n; ++p) {
-            Share &share = m_shares[p];
-            if (!isLetter(m_query[p]))
-                continue;
-            share.letter = int(m_query[p] - U'a');
-            if (p + 1 < n && isLetter(m_query[p + 1]))
-                share.startBit = ReadingPairs::startBit(share.letter, int(m_query[p + 1] - U'a'));
-            for (size_t end = p + 2; end <= n && end - p <= longest && isLetter(m_query[end - 1]); ++end) {
-                if (!beginsSomeSyllable(readings, std::u32string_view(m_query).substr(p, end - p)))
-                    break;
-                share.longEnds |= Bits(1) << end;
-            }
-            for (Bits ends = share.longEnds | (Bits(1) << (p + 1)); ends != 0; ends &= ends - 1) {
-                const auto end = static_cast<size_t>(std::countr_zero(ends));
-                if (end == n || !isLetter(m_query[end]))
-                    share.freeEnds |= Bits(1) << end;
-                else
-                    share.pairEnds.push_back({Bits(1) << end, ReadingPairs::pairBit(share.letter, int(m_query[end] - U'a'))});
-            }
-        }
-        // The same cuts as steps between positions, for filters over many texts at once.
-        for (size_t p = 0; p < n; ++p) {
-            const Share &share = m_shares[p];
-            if (share.letter < 0) {
+            if (!isLetter(m_query[p])) {
                 m_steps.push_back({int(p), int(p + 1), {}, {}});
                 continue;
             }
-            for (Bits ends = share.longEnds | (Bits(1) << (p + 1)); ends != 0; ends &= ends - 1) {
-                const int end = std::countr_zero(ends);
-                SpellStep step{int(p), end, {}, {}};
-                step.rows = end == int(p + 1) ? RowBit{RowBit::Letter, quint8(share.letter)}
-                                              : RowBit{RowBit::Start, quint8(share.startBit)};
-                for (const Share::PairEnd &pairEnd : share.pairEnds) {
-                    if (pairEnd.end == Bits(1) << end)
-                        step.allowed = {RowBit::Pair, quint8(pairEnd.bit)};
-                }
+            const int letter = int(m_query[p] - U'a');
+            Bits longEnds = 0;
+            for (size_t end = p + 2; end <= n && end - p <= longest && isLetter(m_query[end - 1]); ++end) {
+                if (!beginsSomeSyllable(readings, std::u32string_view(m_query).substr(p, end - p)))
+                    break;
+                longEnds |= Bits(1) << end;
+            }
+            for (Bits ends = longEnds | (Bits(1) << (p + 1)); ends != 0; ends &= ends - 1) {
+                const auto end = static_cast<size_t>(std::countr_zero(ends));
+                SpellStep step{int(p), int(end), {}, {}};
+                step.rows = end == p + 1
+                                ? RowBit{RowBit::Letter, quint8(letter)}
+                                : RowBit{RowBit::Start, quint8(ReadingPairs::startBit(letter, int(m_query[p + 1] - U'a')))};
+                if (end < n && isLetter(m_query[end]))
+                    step.allowed = {RowBit::Pair, quint8(ReadingPairs::pairBit(letter, int(m_query[end] - U'a')))};
                 m_steps.push_back(step);
             }
         }
@@ -270,35 +258,28 @@ void ReadingQuery::stepLong(char32_t code, const std::vector<int> &from, std::ve
 
 bool ReadingQuery::maySpell(quint32 initials, const ReadingPairs &pairs) const
 {
-    if (m_shares.empty())
+    if (m_steps.empty())
         return m_usable;
-    const auto n = static_cast<size_t>(m_size);
+    auto has = [&](RowBit bit) {
+        switch (bit.kind) {
+        case RowBit::Letter:
+            return ((initials >> bit.bit) & 1) != 0;
+        case RowBit::Pair:
+            return pairs.hasPairBit(bit.bit);
+        case RowBit::Start:
+            return ((pairs.starts >> bit.bit) & 1) != 0;
+        case RowBit::Any:
+            break;
+        }
+        return true;
+    };
     // Bit p: the query's first p units can be cut into shares this text allows.
     Bits reached = 1;
-    for (size_t p = 0; p < n; ++p) {
-        if (!((reached >> p) & 1))
-            continue;
-        const Share &share = m_shares[p];
-        if (share.letter < 0) {
-            // Anything but a letter is a character's whole share, and its neighbours' letters
-            // are not looked at.
-            reached |= Bits(1) << (p + 1);
-            continue;
-        }
-        Bits ends = 0;
-        if ((initials >> share.letter) & 1)
-            ends |= Bits(1) << (p + 1);
-        if (share.longEnds != 0 && ((pairs.starts >> share.startBit) & 1))
-            ends |= share.longEnds;
-        if (ends == 0)
-            continue;
-        // A share followed by one beginning with a letter: the two characters are neighbours.
-        Bits allowed = share.freeEnds;
-        for (const Share::PairEnd &pairEnd : share.pairEnds)
-            allowed |= pairEnd.end & (Bits(0) - Bits(pairs.hasPairBit(pairEnd.bit)));
-        reached |= ends & allowed;
+    for (const SpellStep &step : m_steps) {
+        if (((reached >> step.from) & 1) && has(step.rows) && has(step.allowed))
+            reached |= Bits(1) << step.to;
     }
-    return (reached >> n) & 1;
+    return (reached >> m_size) & 1;
 }
 
 void ReadingQuery::prepareForManyTexts()

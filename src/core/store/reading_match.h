@@ -153,26 +153,7 @@ private:
     std::vector<std::pair<char32_t, Bits>> m_others;
     // For each UTF-16 unit: can a character beginning with it begin a match (surrogates: 1).
     std::vector<quint8> m_starts;
-    // The ways to cut the query into shares, for maySpell(): per position, its letter and the
-    // next one (letter - 'a', or -1), and the positions a share of two letters or more that
-    // begins there can end at (as prefixes of some reading). Empty for long queries.
-    struct Share {
-        int letter = -1;
-        // The bit of ReadingPairs::starts for the first two letters, when a longer share can
-        // begin here.
-        int startBit = -1;
-        Bits longEnds = 0;
-        // Ends after which no neighbour's letter needs looking at: the query's end, or a
-        // position that does not hold a letter.
-        Bits freeEnds = 0;
-        // The other ends, each with the bit of ReadingPairs::bits its two letters take.
-        struct PairEnd {
-            Bits end = 0;
-            int bit = 0;
-        };
-        std::vector<PairEnd> pairEnds;
-    };
-    std::vector<Share> m_shares;
+    // spellSteps(); empty for long queries.
     std::vector<SpellStep> m_steps;
     // Whether each query letter begins a share in every match, so each character's share is
     // one letter.

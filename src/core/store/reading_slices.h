@@ -42,11 +42,7 @@ public:
     qsizetype rowCount() const { return m_rows; }
     qsizetype wordCount() const { return (m_rows + 63) / 64; }
     // Word `word` (rows 64 * word on) of a slice; bits past rowCount() are 0.
-    quint64 word(int slice, qsizetype word) const
-    {
-        return m_words[static_cast<size_t>((word / ChunkWords) * Count * ChunkWords + slice * ChunkWords +
-                                           word % ChunkWords)];
-    }
+    quint64 word(int slice, qsizetype word) const { return m_words[indexOf(slice, word)]; }
     // The words of a chunk (`word` / ChunkWords), slice by slice.
     const quint64 *chunk(qsizetype word) const
     {
@@ -67,11 +63,11 @@ public:
     void setWord(qsizetype word, const quint64 *words);
 
 private:
-    quint64 &at(int slice, qsizetype word)
+    static size_t indexOf(int slice, qsizetype word)
     {
-        return m_words[static_cast<size_t>((word / ChunkWords) * Count * ChunkWords + slice * ChunkWords +
-                                           word % ChunkWords)];
+        return static_cast<size_t>((word / ChunkWords) * Count * ChunkWords + slice * ChunkWords + word % ChunkWords);
     }
+    quint64 &at(int slice, qsizetype word) { return m_words[indexOf(slice, word)]; }
 
     std::vector<quint64> m_words;
     qsizetype m_rows = 0;
