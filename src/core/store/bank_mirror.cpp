@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -99,20 +100,21 @@ public:
         static RowBufferPool pool;
         return pool;
     }
-    std::vector<int> take(qsizetype rows)
+    // The rows [first, last) in a buffer of their own.
+    std::vector<int> copyOf(const int *first, const int *last)
     {
         std::vector<int> buffer;
+        const auto rows = static_cast<size_t>(last - first);
         {
             const std::lock_guard lock(m_mutex);
-            auto fits = std::find_if(m_free.begin(), m_free.end(), [&](const std::vector<int> &b) {
-                return b.capacity() >= static_cast<size_t>(rows);
-            });
+            auto fits = std::find_if(m_free.begin(), m_free.end(),
+                                     [&](const std::vector<int> &b) { return b.capacity() >= rows; });
             if (fits != m_free.end()) {
                 buffer = std::move(*fits);
                 m_free.erase(fits);
             }
         }
-        buffer.resize(static_cast<size_t>(rows));
+        buffer.assign(first, last);
         return buffer;
     }
     void give(std::vector<int> &&buffer)
@@ -124,23 +126,53 @@ public:
             m_free.push_back(std::move(buffer));
     }
 
+    // Room to write up to `rows` hits into before their count is known. It is not cleared:
+    // clearing a million rows' room took longer than a selective search.
+    struct Scratch {
+        std::unique_ptr<int[]> data;
+        size_t rows = 0;
+    };
+    Scratch takeScratch(qsizetype rows)
+    {
+        const auto wanted = static_cast<size_t>(rows);
+        {
+            const std::lock_guard lock(m_mutex);
+            for (auto it = m_scratch.begin(); it != m_scratch.end(); ++it) {
+                if (it->rows >= wanted) {
+                    Scratch found = std::move(*it);
+                    m_scratch.erase(it);
+                    return found;
+                }
+            }
+        }
+        return Scratch{std::unique_ptr<int[]>(new int[std::max<size_t>(wanted, 1)]), std::max<size_t>(wanted, 1)};
+    }
+    void giveScratch(Scratch &&scratch)
+    {
+        if (scratch.rows < KeptRows)
+            return;
+        const std::lock_guard lock(m_mutex);
+        // The largest are kept: the next search over the whole bank needs as much again.
+        m_scratch.push_back(std::move(scratch));
+        std::sort(m_scratch.begin(), m_scratch.end(), [](const Scratch &a, const Scratch &b) { return a.rows > b.rows; });
+        if (m_scratch.size() > KeptScratch)
+            m_scratch.pop_back();
+    }
+
 private:
     static constexpr size_t KeptRows = 1 << 16;
     static constexpr size_t KeptBuffers = 3;
+    // Searches run one at a time but a build may search beside them.
+    static constexpr size_t KeptScratch = 2;
     std::mutex m_mutex;
     std::vector<std::vector<int>> m_free;
+    std::vector<Scratch> m_scratch;
 };
 
-// A buffer of `rows` ints to write hits into.
-std::vector<int> takeRowBuffer(qsizetype rows)
-{
-    return RowBufferPool::instance().take(rows);
-}
-
 // The hits as shared rows; when the last holder lets go, the buffer goes back to the pool.
-SharedRows shareRowBuffer(std::vector<int> &&hits)
+SharedRows shareRows(const int *first, const int *last)
 {
-    return SharedRows(new std::vector<int>(std::move(hits)), [](std::vector<int> *rows) {
+    return SharedRows(new std::vector<int>(RowBufferPool::instance().copyOf(first, last)), [](std::vector<int> *rows) {
         RowBufferPool::instance().give(std::move(*rows));
         delete rows;
     });
@@ -267,20 +299,23 @@ void matchLiteralRuns(const TextColumn &column, const LikePattern &like, qsizety
 template<typename Part>
 SharedRows splitOverTwo(qsizetype count, Part part, qsizetype hitsPerItem = 1)
 {
-    std::vector<int> hits = takeRowBuffer(count * hitsPerItem);
-    int *const all = hits.data();
+    RowBufferPool &pool = RowBufferPool::instance();
+    RowBufferPool::Scratch scratch = pool.takeScratch(count * hitsPerItem);
+    int *const all = scratch.data.get();
+    int *end = nullptr;
     if (count * hitsPerItem < SplitRows || std::thread::hardware_concurrency() < 2) {
-        hits.resize(static_cast<size_t>(part(0, count, all) - all));
-        return shareRowBuffer(std::move(hits));
+        end = part(0, count, all);
+    } else {
+        const qsizetype middle = count / 2;
+        int *secondEnd = nullptr;
+        std::thread helper([&] { secondEnd = part(middle, count, all + middle * hitsPerItem); });
+        int *const firstEnd = part(0, middle, all);
+        helper.join();
+        end = std::copy(all + middle * hitsPerItem, secondEnd, firstEnd);
     }
-    const qsizetype middle = count / 2;
-    int *secondEnd = nullptr;
-    std::thread helper([&] { secondEnd = part(middle, count, all + middle * hitsPerItem); });
-    int *const firstEnd = part(0, middle, all);
-    helper.join();
-    int *const end = std::copy(all + middle * hitsPerItem, secondEnd, firstEnd);
-    hits.resize(static_cast<size_t>(end - all));
-    return shareRowBuffer(std::move(hits));
+    SharedRows hits = shareRows(all, end);
+    pool.giveScratch(std::move(scratch));
+    return hits;
 }
 
 } // namespace
