@@ -656,8 +656,13 @@ void TestMainWindow::designedLook()
 
     // Rows of one height that follows the font, so any number of them is laid out at once.
     for (ResultListView *list : {w.列表框1, w.列表框2}) {
-        QCOMPARE(list->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
-        QVERIFY(list->verticalHeader()->defaultSectionSize() >= QFontMetrics(list->font()).height());
+        QVERIFY(list->rowHeight() >= QFontMetrics(list->font()).height());
+        if (list->model() && list->model()->rowCount() > 1) {
+            const QModelIndex first = list->model()->index(0, 0);
+            const QModelIndex second = list->model()->index(1, 0);
+            QCOMPARE(list->visualRect(second).top() - list->visualRect(first).top(), list->rowHeight());
+            QCOMPARE(list->indexAt(list->visualRect(second).center()), second);
+        }
     }
     QVERIFY(!w.超文本浏览框2->toHtml().isEmpty());
     QVERIFY(w.超文本浏览框2->toPlainText().contains(u"砚舟-题澜"_qs));

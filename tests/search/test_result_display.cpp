@@ -6,8 +6,10 @@
 #include "gui/widgets/result_list_view.h"
 #include "gui/widgets/text_box.h"
 
+#include <QAbstractListModel>
 #include <QBuffer>
 #include <QImage>
+#include <QScrollBar>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,6 +24,26 @@
 using namespace yz;
 
 namespace {
+
+// Rows "row 0" to "row N-1", none of them stored, as the result lists hold a million hits.
+class CountedRows : public QAbstractListModel {
+public:
+    explicit CountedRows(int rows) : m_rows(rows) {}
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(QStringLiteral("row %1").arg(index.row())) : QVariant();
+    }
+    void setRows(int rows)
+    {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
+
+private:
+    int m_rows;
+};
 
 // How far the smoothing of a letter's edge may move a colour channel.
 constexpr int EdgeTolerance = 64;
@@ -115,6 +137,8 @@ private slots:
     void changesAreDrawn();
     void sameRecordAgain();
     void samePictureAgain();
+    void longListMovesAsAList_data();
+    void longListMovesAsAList();
 };
 
 void ResultListViewTest::drawsAsTheStyle_data()
@@ -198,6 +222,63 @@ void ResultListViewTest::samePictureAgain()
     QVERIFY(box.pictureBytes().isEmpty());
     box.setPictureBytes(png);
     QVERIFY(box.hasPicture());
+}
+
+void ResultListViewTest::longListMovesAsAList_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a million") << 1000000;
+    QTest::newRow("fewer than a page") << 3;
+}
+
+void ResultListViewTest::longListMovesAsAList()
+{
+    QFETCH(int, rows);
+    CountedRows model(rows);
+    ResultListView view;
+    view.setModel(&model);
+    view.setGeometry(0, 0, 260, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const int height = view.rowHeight();
+    const int page = std::max(1, view.viewport()->height() / height);
+    const auto fullyShown = [&](int row) {
+        const QRect rect = view.visualRect(model.index(row, 0));
+        return view.currentIndex().row() == row && rect.top() >= 0 && rect.bottom() < view.viewport()->height();
+    };
+
+    view.setFocus();
+    view.setCurrentIndex(model.index(0, 0));
+    QTest::keyClick(&view, Qt::Key_End);
+    QVERIFY(fullyShown(rows - 1));
+    QCOMPARE(view.verticalScrollBar()->maximum(), std::max(0, rows - page));
+    QCOMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+    QTest::keyClick(&view, Qt::Key_Up);
+    QVERIFY(fullyShown(rows - 2));
+    QTest::keyClick(&view, Qt::Key_Home);
+    QVERIFY(fullyShown(0));
+    QCOMPARE(view.verticalScrollBar()->value(), 0);
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    QVERIFY(fullyShown(std::min(rows - 1, page)));
+    QTest::keyClick(&view, Qt::Key_Right);
+    QVERIFY(fullyShown(std::min(rows - 1, page)));
+
+    // A click selects the row under it, wherever the list stands.
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    const int clicked = std::max(0, rows - 2);
+    const QPoint at = view.visualRect(model.index(clicked, 0)).center();
+    QCOMPARE(view.indexAt(at), model.index(clicked, 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(view.selectionModel()->selectedRows(), QModelIndexList{model.index(clicked, 0)});
+    if (rows < page)
+        QVERIFY(!view.indexAt(QPoint(5, rows * height + height / 2)).isValid());
+
+    // A shorter list takes the scroll bar back.
+    model.setRows(2);
+    QCOMPARE(view.verticalScrollBar()->maximum(), 0);
+    QCOMPARE(view.verticalScrollBar()->value(), 0);
+    QCOMPARE(view.indexAt(QPoint(5, height + height / 2)), model.index(1, 0));
+    QVERIFY(!view.indexAt(QPoint(5, 2 * height + height / 2)).isValid());
 }
 
 QTEST_MAIN(ResultListViewTest)

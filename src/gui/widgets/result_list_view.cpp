@@ -1,7 +1,9 @@
 #include "gui/widgets/result_list_view.h"
 
 #include <QEvent>
-#include <QHeaderView>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <algorithm>
 #include <QPainter>
 
 namespace yz {
@@ -55,15 +57,8 @@ void RowImageDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &o
     QStyledItemDelegate::paint(painter, option, index);
 }
 
-ResultListView::ResultListView(QWidget *parent) : QTableView(parent)
+ResultListView::ResultListView(QWidget *parent) : QAbstractItemView(parent)
 {
-    horizontalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setShowGrid(false);
-    setWordWrap(false);
-    setCornerButtonEnabled(false);
     setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -77,43 +72,240 @@ void ResultListView::forgetRowImages()
         rows->forget();
 }
 
+void ResultListView::setModel(QAbstractItemModel *rows)
+{
+    if (model())
+        disconnect(model(), nullptr, this, nullptr);
+    QAbstractItemView::setModel(rows);
+    if (rows) {
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, &ResultListView::afterRowsRemoved);
+        connect(rows, &QAbstractItemModel::layoutChanged, this, &ResultListView::afterRowsRemoved);
+    }
+    updateGeometries();
+}
+
 void ResultListView::fitRowHeight()
 {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.features |= QStyleOptionViewItem::HasDisplay;
     option.text = QStringLiteral("题Ag");
-    const int height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(height);
+    m_rowHeight = std::max(1, style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height());
+    updateGeometries();
+    viewport()->update();
+}
+
+void ResultListView::selectRow(int row)
+{
+    if (!model() || !selectionModel() || row < 0 || row >= rowCount())
+        return;
+    selectionModel()->setCurrentIndex(model()->index(row, 0, rootIndex()),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int ResultListView::rowCount() const
+{
+    return model() ? model()->rowCount(rootIndex()) : 0;
+}
+
+int ResultListView::rowsPerPage() const
+{
+    return std::max(1, viewport()->height() / m_rowHeight);
+}
+
+int ResultListView::verticalOffset() const
+{
+    return verticalScrollBar()->value() * m_rowHeight;
+}
+
+QRect ResultListView::visualRect(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.parent() != rootIndex() || index.column() != 0)
+        return {};
+    return QRect(0, index.row() * m_rowHeight - verticalOffset(), viewport()->width(), m_rowHeight);
+}
+
+QModelIndex ResultListView::indexAt(const QPoint &point) const
+{
+    if (!model() || point.x() < 0 || point.x() >= viewport()->width() || point.y() < 0)
+        return {};
+    const qint64 row = verticalScrollBar()->value() + point.y() / m_rowHeight;
+    return row < rowCount() ? model()->index(static_cast<int>(row), 0, rootIndex()) : QModelIndex();
+}
+
+void ResultListView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!index.isValid() || index.parent() != rootIndex())
+        return;
+    // The range must know the rows a change of the model has just brought.
+    updateGeometries();
+    const int row = index.row();
+    const int page = rowsPerPage();
+    const int top = verticalScrollBar()->value();
+    int wanted = top;
+    switch (hint) {
+    case EnsureVisible:
+        if (row < top)
+            wanted = row;
+        else if (row >= top + page)
+            wanted = row - page + 1;
+        break;
+    case PositionAtTop:
+        wanted = row;
+        break;
+    case PositionAtBottom:
+        wanted = row - page + 1;
+        break;
+    case PositionAtCenter:
+        wanted = row - page / 2;
+        break;
+    }
+    verticalScrollBar()->setValue(wanted);
+}
+
+void ResultListView::reset()
+{
+    QAbstractItemView::reset();
+    updateGeometries();
+}
+
+void ResultListView::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QAbstractItemView::rowsInserted(parent, start, end);
+    updateGeometries();
+    viewport()->update();
+}
+
+void ResultListView::afterRowsRemoved()
+{
+    updateGeometries();
+    viewport()->update();
+}
+
+void ResultListView::updateGeometries()
+{
+    const int page = rowsPerPage();
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setRange(0, std::max(0, rowCount() - page));
+    QAbstractItemView::updateGeometries();
+}
+
+void ResultListView::scrollContentsBy(int dx, int dy)
+{
+    Q_UNUSED(dx);
+    // The scroll bar counts rows.
+    viewport()->scroll(0, dy * m_rowHeight);
+}
+
+void ResultListView::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    if (!selectionModel() || !model())
+        return;
+    const int rows = rowCount();
+    const QRect area = rect.normalized();
+    const int first = std::max(0, verticalScrollBar()->value() + area.top() / m_rowHeight);
+    const int last = std::min(rows - 1, verticalScrollBar()->value() + area.bottom() / m_rowHeight);
+    QItemSelection selection;
+    if (rows > 0 && first <= last && area.right() >= 0 && area.left() < viewport()->width()) {
+        const int lastColumn = std::max(0, model()->columnCount(rootIndex()) - 1);
+        selection.select(model()->index(first, 0, rootIndex()), model()->index(last, lastColumn, rootIndex()));
+    }
+    selectionModel()->select(selection, command);
+}
+
+QRegion ResultListView::visualRegionForSelection(const QItemSelection &selection) const
+{
+    QRegion region;
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + rowsPerPage();
+    for (const QItemSelectionRange &range : selection) {
+        if (range.parent() != rootIndex())
+            continue;
+        const int first = std::max(range.top(), top);
+        const int last = std::min(range.bottom(), bottom);
+        if (first <= last)
+            region += QRect(0, (first - top) * m_rowHeight, viewport()->width(), (last - first + 1) * m_rowHeight);
+    }
+    return region;
+}
+
+void ResultListView::paintEvent(QPaintEvent *event)
+{
+    if (!model())
+        return;
+    QPainter painter(viewport());
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const int rows = rowCount();
+    const int top = verticalScrollBar()->value();
+    const QRect area = event->rect();
+    const int first = top + std::max(0, area.top() / m_rowHeight);
+    const int last = std::min(rows - 1, top + area.bottom() / m_rowHeight);
+    const QModelIndex current = currentIndex();
+    const bool focused = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QItemSelectionModel *selected = selectionModel();
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model()->index(row, 0, rootIndex());
+        QStyleOptionViewItem option = base;
+        option.rect = QRect(0, (row - top) * m_rowHeight, viewport()->width(), m_rowHeight);
+        if (selected && selected->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (option.state & QStyle::State_Enabled) {
+            const bool enabled = model()->flags(index) & Qt::ItemIsEnabled;
+            if (!enabled)
+                option.state &= ~QStyle::State_Enabled;
+            option.palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
+        }
+        if (focused && index == current)
+            option.state |= QStyle::State_HasFocus;
+        style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
 }
 
 void ResultListView::changeEvent(QEvent *event)
 {
-    QTableView::changeEvent(event);
+    QAbstractItemView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         fitRowHeight();
 }
 
-QModelIndex ResultListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+QModelIndex ResultListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
 {
-    const QAbstractItemModel *rows = model();
-    if (!rows || rows->rowCount(rootIndex()) == 0)
-        return QTableView::moveCursor(cursorAction, modifiers);
+    const int rows = rowCount();
+    if (rows == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : -1;
+    int wanted = row;
     switch (cursorAction) {
+    case MoveUp:
+        wanted = row - 1;
+        break;
+    case MoveDown:
+        wanted = row + 1;
+        break;
+    case MovePageUp:
+        wanted = row - rowsPerPage();
+        break;
+    case MovePageDown:
+        wanted = row + rowsPerPage();
+        break;
     case MoveHome:
-        return rows->index(0, 0, rootIndex());
+        wanted = 0;
+        break;
     case MoveEnd:
-        return rows->index(rows->rowCount(rootIndex()) - 1, 0, rootIndex());
+        wanted = rows - 1;
+        break;
     case MoveLeft:
     case MoveRight:
     case MoveNext:
     case MovePrevious:
         // One column: sideways there is nowhere to go.
-        return currentIndex();
-    default:
-        return QTableView::moveCursor(cursorAction, modifiers);
+        return current;
     }
+    return model()->index(std::clamp(wanted, 0, rows - 1), 0, rootIndex());
 }
 
 } // namespace yz

@@ -3,7 +3,7 @@
 #include <QCache>
 #include <QImage>
 #include <QStyledItemDelegate>
-#include <QTableView>
+#include <QAbstractItemView>
 
 namespace yz {
 
@@ -32,25 +32,50 @@ private:
     mutable QCache<QString, QImage> m_rows;
 };
 
-// A list box for result lists of any length: one column of one-line rows, no headers, no
-// grid. It is a table underneath because a table lays out rows of one fixed height in
-// constant time, where a list view walks every row after each change of the model; with half
-// a million hits that walk would cost more than the search. Keys move as in a list.
-class ResultListView : public QTableView {
+// A list box for result lists of any length: one column of one-line rows of one height, no
+// headers, no grid. Rows are laid out by arithmetic alone: a list view walks every row after
+// each change of the model, and a table keeps a header section per row, so with a million
+// hits either costs more time and memory than the search. Keys move as in a list; the
+// scroll bar counts rows.
+class ResultListView : public QAbstractItemView {
     Q_OBJECT
 public:
     explicit ResultListView(QWidget *parent = nullptr);
 
     // Rows are drawn anew, as on their first showing (benchmarks time that case).
     void forgetRowImages();
+    // The height of every row, as a list of the current font makes it.
+    int rowHeight() const { return m_rowHeight; }
+    // Makes `row` the current and only selected row.
+    void selectRow(int row);
+
+    QRect visualRect(const QModelIndex &index) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    void reset() override;
+    void setModel(QAbstractItemModel *model) override;
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex &) const override { return false; }
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
 
 private:
-    // Rows as high as a list of the current font makes them.
     void fitRowHeight();
+    int rowCount() const;
+    // Rows that fit whole into the viewport, at least one.
+    int rowsPerPage() const;
+    void afterRowsRemoved();
+
+    int m_rowHeight = 1;
 };
 
 } // namespace yz
