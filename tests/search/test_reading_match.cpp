@@ -243,8 +243,8 @@ private slots:
         for (const QString &pair : pairs.split(u' ', Qt::SkipEmptyParts))
             expected.add(pair.at(0).unicode() - u'a', pair.at(1).unicode() - u'a');
         const ReadingPairs got = ReadingQuery(query).requiredPairs();
-        QCOMPARE(got.bits[0], expected.bits[0]);
-        QCOMPARE(got.bits[1], expected.bits[1]);
+        for (int word = 0; word < ReadingPairs::PairWords; ++word)
+            QCOMPARE(got.bits[word], expected.bits[word]);
     }
 
     void readingPairsOfText()
@@ -254,10 +254,10 @@ private slots:
         for (const char *pair : {"zq", "cq", "tq"})
             expected.add(pair[0] - 'a', pair[1] - 'a');
         const ReadingPairs got = readingPairs(u"重庆"_qs);
-        QCOMPARE(got.bits[0], expected.bits[0]);
-        QCOMPARE(got.bits[1], expected.bits[1]);
+        for (int word = 0; word < ReadingPairs::PairWords; ++word)
+            QCOMPARE(got.bits[word], expected.bits[word]);
         const ReadingPairs apart = readingPairs(u"重，庆"_qs);
-        QCOMPARE(apart.bits[0] | apart.bits[1], quint64(0));
+        QVERIFY(apart.hasNoPairs());
         // zhong, chong, qing: the first two letters of each reading.
         QVERIFY(apart.hasStart('z' - 'a', 'h' - 'a') && apart.hasStart('c' - 'a', 'h' - 'a') &&
                 apart.hasStart('q' - 'a', 'i' - 'a'));

@@ -396,9 +396,9 @@ SharedRows joinReadingHits(const TextColumn &questions, const ReadingSlices &sli
     std::vector<int> required;
     for (quint32 letters = query.requiredInitials(); letters != 0; letters &= letters - 1)
         required.push_back(std::countr_zero(letters));
-    for (int half = 0; half < 2; ++half) {
-        for (quint64 bits = query.requiredPairs().bits[half]; bits != 0; bits &= bits - 1)
-            required.push_back(ReadingSlices::LetterSlices + half * 64 + std::countr_zero(bits));
+    for (int word = 0; word < ReadingPairs::PairWords; ++word) {
+        for (quint64 bits = query.requiredPairs().bits[word]; bits != 0; bits &= bits - 1)
+            required.push_back(ReadingSlices::LetterSlices + word * 64 + std::countr_zero(bits));
     }
     int leadStart = -1;
     int leadPair = -1;

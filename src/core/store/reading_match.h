@@ -11,15 +11,17 @@ namespace yz {
 class PinyinReadings;
 
 // Pairs of letters (first, second) such that two neighbouring characters of a text can begin
-// a match with them (readingInitials of each), hashed into 128 bits; and the first two
-// letters of every reading of its characters, hashed into 64 more.
+// a match with them (readingInitials of each), hashed into 256 bits; and the first two
+// letters of every reading of its characters, hashed into 64 more. With 256 pair bits a
+// query needing three pairs leaves a quarter to a half fewer rows to read than with 128.
 struct ReadingPairs {
-    quint64 bits[2] = {0, 0};
+    static constexpr int PairWords = 4;
+    quint64 bits[PairWords] = {};
     quint64 starts = 0;
 
     static quint32 hash(int first, int second) { return quint32(first * 26 + second) * 2654435761u; }
-    // The bit a pair takes in `bits` (0-127) and a reading's first two letters in `starts` (0-63).
-    static int pairBit(int first, int second) { return int(hash(first, second) >> 25); }
+    // The bit a pair takes in `bits` (0-255) and a reading's first two letters in `starts` (0-63).
+    static int pairBit(int first, int second) { return int(hash(first, second) >> 24); }
     static int startBit(int first, int second) { return int(hash(first, second) >> 26); }
     void add(int first, int second)
     {
@@ -31,11 +33,23 @@ struct ReadingPairs {
     // Every pair of `wanted` (its starts left aside) is here.
     bool contains(const ReadingPairs &wanted) const
     {
-        return (bits[0] & wanted.bits[0]) == wanted.bits[0] && (bits[1] & wanted.bits[1]) == wanted.bits[1];
+        for (int i = 0; i < PairWords; ++i) {
+            if ((bits[i] & wanted.bits[i]) != wanted.bits[i])
+                return false;
+        }
+        return true;
     }
     bool hasPair(int first, int second) const { return hasPairBit(pairBit(first, second)); }
     bool hasStart(int first, int second) const { return (starts >> startBit(first, second)) & 1; }
-    bool isEmpty() const { return bits[0] == 0 && bits[1] == 0 && starts == 0; }
+    bool hasNoPairs() const
+    {
+        for (const quint64 word : bits) {
+            if (word != 0)
+                return false;
+        }
+        return true;
+    }
+    bool isEmpty() const { return hasNoPairs() && starts == 0; }
 };
 
 // The pinyin search over every reading of a character (core/platform/pinyin_readings.h).

@@ -19,9 +19,9 @@ void forEachSlice(quint32 initials, const ReadingPairs &pairs, Bit bit)
 {
     for (quint32 letters = initials; letters != 0; letters &= letters - 1)
         bit(std::countr_zero(letters));
-    for (int half = 0; half < 2; ++half) {
-        for (quint64 bits = pairs.bits[half]; bits != 0; bits &= bits - 1)
-            bit(ReadingSlices::LetterSlices + half * 64 + std::countr_zero(bits));
+    for (int word = 0; word < ReadingPairs::PairWords; ++word) {
+        for (quint64 bits = pairs.bits[word]; bits != 0; bits &= bits - 1)
+            bit(ReadingSlices::LetterSlices + word * 64 + std::countr_zero(bits));
     }
     for (quint64 bits = pairs.starts; bits != 0; bits &= bits - 1)
         bit(ReadingSlices::LetterSlices + ReadingSlices::PairSlices + std::countr_zero(bits));

@@ -18,7 +18,7 @@ class TextColumn;
 class ReadingSlices {
 public:
     static constexpr int LetterSlices = 26;
-    static constexpr int PairSlices = 128;
+    static constexpr int PairSlices = ReadingPairs::PairWords * 64;
     static constexpr int StartSlices = 64;
     static constexpr int Count = LetterSlices + PairSlices + StartSlices;
     static constexpr int ChunkWords = 64;
