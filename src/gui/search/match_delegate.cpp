@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace yz {
@@ -60,7 +61,7 @@ void MatchDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &opti
     initStyleOption(&item, index);
     const QString text = item.text;
     // The style draws the row without its text (background, selection, focus); the text
-    // follows in three parts.
+    // follows, its matched part on a box.
     item.text.clear();
     const QWidget *widget = item.widget;
     const QStyle *style = widget ? widget->style() : QApplication::style();
@@ -76,24 +77,33 @@ void MatchDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &opti
     const QColor textColour = item.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
     const QColor background = item.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
 
+    // One layout for the whole row: the text is shaped once, and the box's edges are read off
+    // the same shaping the text is drawn with.
+    const qsizetype from = std::min(span.start, text.size());
+    const qsizetype length = std::min(span.length, text.size() - from);
+    QTextLayout layout(text, item.font, painter->device());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::NoWrap);
+    wrap.setTextDirection(item.direction);
+    layout.setTextOption(wrap);
+    QTextLayout::FormatRange matched;
+    matched.start = static_cast<int>(from);
+    matched.length = static_cast<int>(length);
+    matched.format.setForeground(boxTextColour(background));
+    layout.setFormats({matched});
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(area.width());
+    layout.endLayout();
+    const qreal top = area.top() + (area.height() - line.height()) / 2;
+    const qreal boxLeft = area.left() + line.cursorToX(static_cast<int>(from));
+    const qreal boxRight = area.left() + line.cursorToX(static_cast<int>(from + length));
+
     painter->save();
     painter->setClipRect(area);
-    painter->setFont(item.font);
-    const QFontMetrics metrics(item.font);
-    int x = area.left();
-    auto draw = [&](const QString &part, const QColor &colour) {
-        painter->setPen(colour);
-        painter->drawText(QRect(x, area.top(), std::max(0, area.right() - x + 1), area.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, part);
-        x += metrics.horizontalAdvance(part);
-    };
-    const qsizetype start = std::min(span.start, text.size());
-    const QString matched = text.mid(start, span.length);
-    draw(text.left(start), textColour);
-    painter->fillRect(QRect(x, area.top() + 1, metrics.horizontalAdvance(matched), area.height() - 2),
-                      boxColour(background));
-    draw(matched, boxTextColour(background));
-    draw(text.mid(start + matched.size()), textColour);
+    painter->fillRect(QRectF(boxLeft, area.top() + 1, boxRight - boxLeft, area.height() - 2), boxColour(background));
+    painter->setPen(textColour);
+    layout.draw(painter, QPointF(area.left(), top));
     painter->restore();
 }
 
