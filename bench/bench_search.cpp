@@ -585,21 +585,11 @@ void runAllReadings(Program &p, int reps)
 {
     using bench::BenchPatterns;
     const BankMirror &mirror = p.scan.mirror();
-    std::vector<double> builds;
-    for (int r = 0; r < std::max(1, reps / 2); ++r) {
-        QElapsedTimer build;
-        build.start();
-        const ReadingSlices index = readingSlicesOf(*mirror.questionColumn());
-        builds.push_back(msSince(build));
-        if (index.rowCount() != mirror.rowCount())
-            std::printf("  (reading letters of %lld rows for %lld)\n", static_cast<long long>(index.rowCount()),
-                        static_cast<long long>(mirror.rowCount()));
-    }
     printTitle("pinyin search by every reading: the switch off and on (median ms per keystroke)");
-    std::printf("reading index: %lld bytes (%.1f MiB) for %lld rows, built in %s ms at load (median)\n",
+    std::printf("reading index: %lld bytes (%.1f MiB) for %lld rows\n",
                 static_cast<long long>(mirror.readingIndexBytes()),
                 static_cast<double>(mirror.readingIndexBytes()) / (1024.0 * 1024.0),
-                static_cast<long long>(mirror.rowCount()), qPrintable(msText(medianOf(builds))));
+                static_cast<long long>(mirror.rowCount()));
     std::printf("unit presence of the questions and answers: %lld bytes (%.1f MiB)\n",
                 static_cast<long long>(mirror.presenceBytes()),
                 static_cast<double>(mirror.presenceBytes()) / (1024.0 * 1024.0));
@@ -635,6 +625,25 @@ void runAllReadings(Program &p, int reps)
     p.search->setAllReadings(true);
     printTyping("pinyin+", typeOneKeyAtATime(p, SearchMode::Pinyin, QStringLiteral("liangz"), reps));
     emptyQueryBoxUntimed(p);
+}
+
+// How long the reading index of the loaded questions takes to build, as a load builds it. The
+// copies built here are the benchmark's own: this runs after the program's peak is read.
+void printReadingIndexBuild(Program &p, int reps)
+{
+    const BankMirror &mirror = p.scan.mirror();
+    std::vector<double> builds;
+    for (int r = 0; r < std::max(1, reps / 2); ++r) {
+        QElapsedTimer build;
+        build.start();
+        const ReadingSlices index = readingSlicesOf(*mirror.questionColumn());
+        builds.push_back(msSince(build));
+        if (index.rowCount() != mirror.rowCount())
+            std::printf("  (reading letters of %lld rows for %lld)\n", static_cast<long long>(index.rowCount()),
+                        static_cast<long long>(mirror.rowCount()));
+    }
+    std::printf("\nreading index built in %s ms (median of %d, as at load)\n", qPrintable(msText(medianOf(builds))),
+                static_cast<int>(builds.size()));
 }
 
 // ---- one query, for a profiler ----
@@ -875,6 +884,7 @@ void runSize(const QString &root, int size, int reps)
     runQueries(p, bank, password, folderPath, reps);
     runAllReadings(p, reps);
     const ProcessMemory programPeak = readProcessMemory();
+    printReadingIndexBuild(p, reps);
 
     QElapsedTimer listAlone;
     listAlone.start();
