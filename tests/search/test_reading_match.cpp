@@ -489,6 +489,8 @@ private slots:
         }
         BankMirror mirror;
         ChangeStamp stamp{3, 1, 7};
+        // The second load stops the first one's index build; only its own is used.
+        mirror.load(columns, stamp, 50000);
         mirror.load(columns, stamp, 50000);
         auto expected = [&](const QString &typed) {
             const LikePattern designed(typed);

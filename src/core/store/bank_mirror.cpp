@@ -684,7 +684,7 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
         job->questions.build(*questions, &job->stop);
         job->answers.build(*answers, &job->stop);
         job->presenceDone.store(true, std::memory_order_release);
-        job->readings = readingSlicesOf(*questions);
+        job->readings = readingSlicesOf(*questions, &job->stop);
         job->finished.store(true, std::memory_order_release);
     };
     if (rows < BackgroundIndexRows)

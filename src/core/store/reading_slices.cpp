@@ -86,7 +86,7 @@ void ReadingSlices::setWord(qsizetype w, const quint64 *words)
         at(slice, w) = words[slice];
 }
 
-ReadingSlices readingSlicesOf(const TextColumn &questions)
+ReadingSlices readingSlicesOf(const TextColumn &questions, const std::atomic<bool> *stop)
 {
     const qsizetype count = questions.rowCount();
     ReadingSlices slices;
@@ -95,6 +95,9 @@ ReadingSlices readingSlicesOf(const TextColumn &questions)
     auto part = [&](qsizetype from, qsizetype to) {
         quint64 bits[ReadingSlices::Count];
         for (qsizetype w = from; w < to; ++w) {
+            // A load that replaces the column waits for this: it must not wait long.
+            if (stop && w % 64 == 0 && stop->load(std::memory_order_relaxed))
+                return;
             std::fill(std::begin(bits), std::end(bits), 0);
             const qsizetype end = std::min(count, (w + 1) * 64);
             for (qsizetype row = w * 64; row < end; ++row) {

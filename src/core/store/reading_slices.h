@@ -3,6 +3,7 @@
 #include "core/store/reading_match.h"
 
 #include <QtGlobal>
+#include <atomic>
 #include <vector>
 
 namespace yz {
@@ -74,7 +75,7 @@ private:
 };
 
 // The slices of every row of `questions` (none for NULL), built on two threads for large
-// columns.
-ReadingSlices readingSlicesOf(const TextColumn &questions);
+// columns. Once `stop` is set the build ends early and what it answers is incomplete.
+ReadingSlices readingSlicesOf(const TextColumn &questions, const std::atomic<bool> *stop = nullptr);
 
 } // namespace yz
