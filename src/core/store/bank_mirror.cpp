@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #if defined(Q_OS_LINUX)
 #include <sys/resource.h>
@@ -134,39 +135,31 @@ public:
     };
     Scratch takeScratch(qsizetype rows)
     {
-        const auto wanted = static_cast<size_t>(rows);
+        const size_t wanted = std::max<size_t>(static_cast<size_t>(rows), 1);
         {
             const std::lock_guard lock(m_mutex);
-            for (auto it = m_scratch.begin(); it != m_scratch.end(); ++it) {
-                if (it->rows >= wanted) {
-                    Scratch found = std::move(*it);
-                    m_scratch.erase(it);
-                    return found;
-                }
-            }
+            if (m_scratch.data && m_scratch.rows >= wanted)
+                return std::exchange(m_scratch, Scratch());
         }
-        return Scratch{std::unique_ptr<int[]>(new int[std::max<size_t>(wanted, 1)]), std::max<size_t>(wanted, 1)};
+        return Scratch{std::unique_ptr<int[]>(new int[wanted]), wanted};
     }
     void giveScratch(Scratch &&scratch)
     {
         if (scratch.rows < KeptRows)
             return;
         const std::lock_guard lock(m_mutex);
-        // The largest are kept: the next search over the whole bank needs as much again.
-        m_scratch.push_back(std::move(scratch));
-        std::sort(m_scratch.begin(), m_scratch.end(), [](const Scratch &a, const Scratch &b) { return a.rows > b.rows; });
-        if (m_scratch.size() > KeptScratch)
-            m_scratch.pop_back();
+        // Searches run one at a time, on the window's thread: the largest room is kept for the
+        // next search over the whole bank.
+        if (scratch.rows > m_scratch.rows)
+            m_scratch = std::move(scratch);
     }
 
 private:
     static constexpr size_t KeptRows = 1 << 16;
     static constexpr size_t KeptBuffers = 3;
-    // Searches run one at a time but a build may search beside them.
-    static constexpr size_t KeptScratch = 2;
     std::mutex m_mutex;
     std::vector<std::vector<int>> m_free;
-    std::vector<Scratch> m_scratch;
+    Scratch m_scratch;
 };
 
 // The hits as shared rows; when the last holder lets go, the buffer goes back to the pool.

@@ -215,5 +215,4 @@ private:
 SharedRows matchColumn(const TextColumn &column, QStringView text, const std::vector<int> *within = nullptr,
                        const UnitPresence *presence = nullptr);
 
-
 } // namespace yz

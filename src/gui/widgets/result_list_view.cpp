@@ -2,9 +2,9 @@
 
 #include <QEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <QPainter>
 
 namespace yz {
 
@@ -74,12 +74,13 @@ void ResultListView::forgetRowImages()
 
 void ResultListView::setModel(QAbstractItemModel *rows)
 {
-    if (model())
-        disconnect(model(), nullptr, this, nullptr);
+    for (const QMetaObject::Connection &connection : m_countWatch)
+        disconnect(connection);
+    m_countWatch.clear();
     QAbstractItemView::setModel(rows);
     if (rows) {
-        connect(rows, &QAbstractItemModel::rowsRemoved, this, &ResultListView::afterRowsRemoved);
-        connect(rows, &QAbstractItemModel::layoutChanged, this, &ResultListView::afterRowsRemoved);
+        m_countWatch.append(connect(rows, &QAbstractItemModel::rowsRemoved, this, &ResultListView::afterRowCountChanged));
+        m_countWatch.append(connect(rows, &QAbstractItemModel::layoutChanged, this, &ResultListView::afterRowCountChanged));
     }
     updateGeometries();
 }
@@ -172,11 +173,10 @@ void ResultListView::reset()
 void ResultListView::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     QAbstractItemView::rowsInserted(parent, start, end);
-    updateGeometries();
-    viewport()->update();
+    afterRowCountChanged();
 }
 
-void ResultListView::afterRowsRemoved()
+void ResultListView::afterRowCountChanged()
 {
     updateGeometries();
     viewport()->update();

@@ -73,9 +73,11 @@ private:
     int rowCount() const;
     // Rows that fit whole into the viewport, at least one.
     int rowsPerPage() const;
-    void afterRowsRemoved();
+    // The scroll range follows the number of rows.
+    void afterRowCountChanged();
 
     int m_rowHeight = 1;
+    QList<QMetaObject::Connection> m_countWatch;
 };
 
 } // namespace yz
