@@ -524,6 +524,90 @@ private slots:
         typeQuery();
     }
 
+    // The stored initials are searched through the letters and pairs the index keeps of them,
+    // switch on and off: upper-case letters, punctuation, a U+0000 (the bank's LIKE reads no
+    // further), and initials replaced later, one of them while the index is being built on a
+    // large bank, some losing a letter that a one-letter search must no longer find.
+    void storedInitialsThroughTheIndex_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("built in place") << 300;
+        QTest::newRow("built in the background") << 30000;
+    }
+
+    void storedInitialsThroughTheIndex()
+    {
+        QFETCH(int, rows);
+        QRandomGenerator random(20261217);
+        auto pick = [&](const QStringList &alphabet, int longest) {
+            QString out;
+            for (int length = random.bounded(longest + 1); length > 0; --length)
+                out += alphabet.at(random.bounded(int(alphabet.size())));
+            return out;
+        };
+        const QStringList storedAlphabet{u"a"_qs, u"A"_qs, u"b"_qs, u"B"_qs, u"x"_qs, u"X"_qs, u"z"_qs, u"q"_qs,
+                                         u"1"_qs, u" "_qs, u"，"_qs, u"中"_qs, QString(QChar(0)), u"é"_qs};
+        const QStringList questionAlphabet{u"重"_qs, u"庆"_qs, u"西"_qs, u"安"_qs, u"先"_qs, u"行"_qs,
+                                           u"A"_qs,  u" "_qs,  u"b"_qs,  u"1"_qs};
+        QList<QVariant> questions;
+        QList<QVariant> initials;
+        MirrorColumns columns;
+        for (int i = 0; i < rows; ++i) {
+            const QVariant question = random.bounded(30) == 0 ? QVariant() : QVariant(pick(questionAlphabet, 6));
+            // Stored initials mostly hold few letters, so most searches take the index.
+            const QVariant stored = random.bounded(30) == 0 ? QVariant() : QVariant(pick(storedAlphabet, 3));
+            questions << question;
+            initials << stored;
+            columns.questions->append(question.toString(), question.isNull(), i + 1);
+            columns.answers->append(u"a"_qs, false);
+            columns.initials->append(stored.toString(), stored.isNull());
+        }
+        BankMirror mirror;
+        const ChangeStamp stamp{3, 1, 7};
+        mirror.load(columns, stamp, 50000);
+        auto check = [&](const char *when) {
+            for (const char *query : {"a", "A", "x", "z", "ab", "AB", "xa", "bxa", "zq", "cq", "a1", "中a", "x b",
+                                      " ", "xian", "qa"}) {
+                const QString text = QString::fromUtf8(query);
+                const LikePattern designed(text);
+                const ReadingQuery byReadings(text);
+                QList<int> off;
+                QList<int> on;
+                for (int row = 0; row < questions.size(); ++row) {
+                    const QString stored = initials.at(row).toString();
+                    const bool like = !initials.at(row).isNull() && designed.matches(stored.left(stored.indexOf(QChar(0))));
+                    if (like)
+                        off << row;
+                    if (like || (!questions.at(row).isNull() && byReadings.matches(questions.at(row).toString())))
+                        on << row;
+                }
+                const QByteArray where = QByteArray(when) + " " + query;
+                QVERIFY2(listOf(mirror.match(SearchMode::Pinyin, text, PinyinMatch::StoredInitials)) == off,
+                         where.constData());
+                QVERIFY2(listOf(mirror.match(SearchMode::Pinyin, text, PinyinMatch::AllReadings)) == on,
+                         where.constData());
+            }
+        };
+        auto replaceSome = [&] {
+            std::vector<int> changed;
+            QStringList texts;
+            for (int row = random.bounded(5); row < rows; row += 1 + random.bounded(7)) {
+                if (initials.at(row).isNull())
+                    continue;
+                const QString text = pick(storedAlphabet, 3);
+                changed.push_back(row);
+                texts << text;
+                initials[row] = text;
+            }
+            QVERIFY(mirror.updateInitialsAt(changed, texts));
+        };
+        // Right after the load, while a large bank's index is still being built.
+        replaceSome();
+        check("after the load");
+        replaceSome();
+        check("replaced again");
+    }
+
     void editsKeepTheLetters()
     {
         MirrorColumns columns;

@@ -67,6 +67,17 @@ bool storeRow(MirrorColumns &columns, qsizetype row, qint64 id, const QString &q
     return true;
 }
 
+// The bits a row takes in the reading slices: its question's readings and its stored initials.
+void rowBitsOf(const MirrorColumns &columns, qsizetype row, quint32 *letters, ReadingPairs *pairs)
+{
+    *letters = 0;
+    *pairs = ReadingPairs();
+    if (!columns.questions->isNull(row))
+        *pairs = readingPairs(columns.questions->view(row), letters);
+    if (!columns.initials->isNull(row))
+        addStoredInitialsBits(columns.initials->likeView(row), letters, pairs);
+}
+
 // Texts whose pattern is more than a plain run: wildcards, or a U+0000 that ends the pattern
 // early (LikePattern), so that a longer text need not find less.
 bool hasWildcard(QStringView text)
@@ -373,34 +384,62 @@ SharedRows matchColumn(const TextColumn &column, QStringView text, const std::ve
 
 namespace {
 
-// The rows of `designed` (the stored initials' hits) joined with those whose question matches
-// `query` by its readings, in the bank's order; only rows of `within` when it is given, which
-// then holds every row of `designed`.
+// The slices a row's stored initials need to hold the plain text `text`: its letters and
+// every two neighbouring letters in it (as addStoredInitialsBits sets them).
+std::vector<int> storedInitialsSlices(QStringView text)
+{
+    quint32 letters = 0;
+    ReadingPairs pairs;
+    addStoredInitialsBits(text, &letters, &pairs);
+    std::vector<int> slices;
+    for (; letters != 0; letters &= letters - 1)
+        slices.push_back(std::countr_zero(letters));
+    for (int word = 0; word < ReadingPairs::PairWords; ++word) {
+        for (quint64 bits = pairs.bits[word]; bits != 0; bits &= bits - 1)
+            slices.push_back(ReadingSlices::LetterSlices + word * 64 + std::countr_zero(bits));
+    }
+    return slices;
+}
+
+// Whether fewer than one row in `share` has every one of `needed`, judged on words spread
+// over the slices.
+bool fewRowsHold(const ReadingSlices &slices, const std::vector<int> &needed, qsizetype share)
+{
+    const qsizetype words = slices.wordCount();
+    const qsizetype step = std::max<qsizetype>(1, words / 64);
+    qsizetype rows = 0;
+    qsizetype held = 0;
+    for (qsizetype w = 0; w < words; w += step) {
+        quint64 all = ~quint64(0);
+        for (const int slice : needed)
+            all &= slices.word(slice, w);
+        held += std::popcount(all);
+        rows += 64;
+    }
+    return held * share < rows;
+}
+
+// The rows whose stored initials hold the plain text of `like` or whose question matches
+// `query` by its readings (when given), in the bank's order; only rows of `within` when it is
+// given. The stored initials' hits may be found beforehand (`designed`, rows of `within`
+// when it is given); without them every row the slices `initialsNeed` leave is matched
+// against its stored initials here.
 //
 // The slices turn down 64 rows at a time (maySpell() over whole words); the rows left are
 // gathered a batch at a time and their texts fetched together before any is matched, as they
-// lie scattered over the column.
-SharedRows joinReadingHits(const TextColumn &questions, const ReadingSlices &slices, const ReadingQuery &query,
-                           const std::vector<int> &designed, const std::vector<int> *within)
+// lie scattered over the columns.
+SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slices, const ReadingQuery *query,
+                         const LikePattern &like, bool likeIsOneLetter, const std::vector<int> *designed,
+                         const std::vector<int> &initialsNeed, const std::vector<int> *within)
 {
+    const TextColumn &questions = *columns.questions;
+    const TextColumn &initials = *columns.initials;
     const qsizetype count = std::min(questions.rowCount(), slices.rowCount());
     const qsizetype words = (count + 63) / 64;
     // Slices every match needs, and the two of which the query's first letters need one.
     std::vector<int> required;
-    for (quint32 letters = query.requiredInitials(); letters != 0; letters &= letters - 1)
-        required.push_back(std::countr_zero(letters));
-    for (int word = 0; word < ReadingPairs::PairWords; ++word) {
-        for (quint64 bits = query.requiredPairs().bits[word]; bits != 0; bits &= bits - 1)
-            required.push_back(ReadingSlices::LetterSlices + word * 64 + std::countr_zero(bits));
-    }
     int leadStart = -1;
     int leadPair = -1;
-    if (query.lead(0) >= 0) {
-        leadStart = ReadingSlices::sliceOf(
-            {ReadingQuery::RowBit::Start, quint8(ReadingPairs::startBit(query.lead(0), query.lead(1)))});
-        leadPair = ReadingSlices::sliceOf(
-            {ReadingQuery::RowBit::Pair, quint8(ReadingPairs::pairBit(query.lead(0), query.lead(1)))});
-    }
     struct Step {
         int from;
         int to;
@@ -408,20 +447,41 @@ SharedRows joinReadingHits(const TextColumn &questions, const ReadingSlices &sli
         int allowed;
     };
     std::vector<Step> steps;
-    for (const ReadingQuery::SpellStep &step : query.spellSteps())
-        steps.push_back({step.from, step.to, ReadingSlices::sliceOf(step.rows), ReadingSlices::sliceOf(step.allowed)});
-    const auto positions = static_cast<size_t>(query.size()) + 1;
-    const bool decided = query.decidedByInitials();
-    const auto *begins = questions.begins().data();
-    const quint32 *sizes = questions.sizes().data();
-    const quint8 *flags = questions.flags().data();
+    if (query) {
+        for (quint32 letters = query->requiredInitials(); letters != 0; letters &= letters - 1)
+            required.push_back(std::countr_zero(letters));
+        for (int word = 0; word < ReadingPairs::PairWords; ++word) {
+            for (quint64 bits = query->requiredPairs().bits[word]; bits != 0; bits &= bits - 1)
+                required.push_back(ReadingSlices::LetterSlices + word * 64 + std::countr_zero(bits));
+        }
+        if (query->lead(0) >= 0) {
+            leadStart = ReadingSlices::sliceOf(
+                {ReadingQuery::RowBit::Start, quint8(ReadingPairs::startBit(query->lead(0), query->lead(1)))});
+            leadPair = ReadingSlices::sliceOf(
+                {ReadingQuery::RowBit::Pair, quint8(ReadingPairs::pairBit(query->lead(0), query->lead(1)))});
+        }
+        for (const ReadingQuery::SpellStep &step : query->spellSteps())
+            steps.push_back(
+                {step.from, step.to, ReadingSlices::sliceOf(step.rows), ReadingSlices::sliceOf(step.allowed)});
+    }
+    const auto positions = query ? static_cast<size_t>(query->size()) + 1 : 1;
+    // A one-letter query is decided by the letter's slice, which holds both the readings'
+    // initials and the stored initials' letters: exact for the stored initials only when the
+    // text is that letter itself, and only on rows that are not loose.
+    const bool decided = query && query->decidedByInitials() && likeIsOneLetter;
+    const char16_t *const *questionBegins = questions.begins().data();
+    const char16_t *const *initialsBegins = initials.begins().data();
+    const quint32 *questionSizes = questions.sizes().data();
+    const quint32 *initialsSizes = initials.sizes().data();
 
     // Rows of words [from, to), written from `out` on; answers where they end. Batches of
     // words go through three stages, a batch apart, so that the texts a batch must read are
     // on their way while the batches before it are matched: the words are filtered and the
     // rows' places asked for, then their texts asked for, then matched.
     auto part = [&](qsizetype from, qsizetype to, int *out) {
-        auto nextDesigned = std::lower_bound(designed.begin(), designed.end(), static_cast<int>(from * 64));
+        std::vector<int>::const_iterator nextDesigned;
+        if (designed)
+            nextDesigned = std::lower_bound(designed->begin(), designed->end(), static_cast<int>(from * 64));
         std::vector<int>::const_iterator nextWithin;
         if (within)
             nextWithin = std::lower_bound(within->begin(), within->end(), static_cast<int>(from * 64));
@@ -431,6 +491,9 @@ SharedRows joinReadingHits(const TextColumn &questions, const ReadingSlices &sli
             qsizetype first = 0;
             qsizetype last = 0;
             quint64 keep[BatchWords] = {};
+            // Rows to match against their stored initials, and by their question's readings.
+            quint64 byInitials[BatchWords] = {};
+            quint64 byReadings[BatchWords] = {};
             int tried[BatchWords * 64] = {};
             int triedCount = 0;
         };
@@ -452,9 +515,16 @@ SharedRows joinReadingHits(const TextColumn &questions, const ReadingSlices &sli
                     rows &= listed;
                 }
                 quint64 found = 0;
-                for (; nextDesigned != designed.end() && *nextDesigned < base + 64; ++nextDesigned)
-                    found |= quint64(1) << (*nextDesigned - base);
-                quint64 candidates = rows & ~found;
+                quint64 byInitials = 0;
+                if (designed) {
+                    for (; nextDesigned != designed->end() && *nextDesigned < base + 64; ++nextDesigned)
+                        found |= quint64(1) << (*nextDesigned - base);
+                } else {
+                    byInitials = rows;
+                    for (size_t i = 0; i < initialsNeed.size() && byInitials != 0; ++i)
+                        byInitials &= slice(initialsNeed[i]);
+                }
+                quint64 candidates = query ? rows & ~found : 0;
                 for (size_t i = 0; i < required.size() && candidates != 0; ++i)
                     candidates &= slice(required[i]);
                 if (candidates != 0 && leadStart >= 0)
@@ -475,33 +545,56 @@ SharedRows joinReadingHits(const TextColumn &questions, const ReadingSlices &sli
                     candidates = reached.back();
                 }
                 if (decided) {
-                    found |= candidates;
-                    candidates = 0;
+                    const quint64 exact = candidates & ~slices.looseWord(w);
+                    found |= exact;
+                    candidates &= ~exact;
+                    byInitials &= ~exact;
                 }
                 batch.keep[w - first] = found;
-                for (; candidates != 0; candidates &= candidates - 1) {
-                    const int row = base + std::countr_zero(candidates);
+                batch.byInitials[w - first] = byInitials;
+                batch.byReadings[w - first] = candidates;
+                for (quint64 tried = byInitials | candidates; tried != 0; tried &= tried - 1) {
+                    const int row = base + std::countr_zero(tried);
                     batch.tried[batch.triedCount++] = row;
-                    __builtin_prefetch(begins + row);
-                    __builtin_prefetch(sizes + row);
-                    __builtin_prefetch(flags + row);
+                    if (candidates & (quint64(1) << (row - base))) {
+                        __builtin_prefetch(questionBegins + row);
+                        __builtin_prefetch(questionSizes + row);
+                    }
+                    if (byInitials & (quint64(1) << (row - base))) {
+                        __builtin_prefetch(initialsBegins + row);
+                        __builtin_prefetch(initialsSizes + row);
+                    }
                 }
             }
+        };
+        auto prefetchText = [](const char16_t *begin, quint32 size) {
+            const char *text = reinterpret_cast<const char *>(begin);
+            const char *end = text + size * sizeof(char16_t);
+            for (; text < end; text += 64)
+                __builtin_prefetch(text);
         };
         auto fetch = [&](const Batch &batch) {
             for (int i = 0; i < batch.triedCount; ++i) {
                 const int row = batch.tried[i];
-                const char *text = reinterpret_cast<const char *>(begins[row]);
-                const char *end = text + sizes[row] * sizeof(char16_t);
-                for (; text < end; text += 64)
-                    __builtin_prefetch(text);
+                const qsizetype w = row / 64 - batch.first;
+                const quint64 bit = quint64(1) << (row % 64);
+                if (batch.byInitials[w] & bit)
+                    prefetchText(initialsBegins[row], initialsSizes[row]);
+                if (batch.byReadings[w] & bit)
+                    prefetchText(questionBegins[row], questionSizes[row]);
             }
         };
         auto match = [&](Batch &batch) {
             for (int i = 0; i < batch.triedCount; ++i) {
                 const int row = batch.tried[i];
-                if (!questions.isNull(row) && query.matches(questions.view(row)))
-                    batch.keep[row / 64 - batch.first] |= quint64(1) << (row % 64);
+                const qsizetype w = row / 64 - batch.first;
+                const quint64 bit = quint64(1) << (row % 64);
+                const bool hit = ((batch.byInitials[w] & bit) && !initials.isNull(row) &&
+                                  like.matches(initials.likeView(row))) ||
+                                 ((batch.byReadings[w] & bit) && !questions.isNull(row) &&
+                                  query->matches(questions.view(row)));
+                if (hit)
+                    batch.keep[w] |= bit;
             }
             for (qsizetype w = batch.first; w < batch.last; ++w) {
                 for (quint64 hits = batch.keep[w - batch.first]; hits != 0; hits &= hits - 1)
@@ -537,7 +630,8 @@ struct BankMirror::SimilarBuild {
 };
 
 // The reading index and the unit presence of a load, built on a thread of their own from the
-// columns as they stood. The columns are not changed while it runs: every change waits for it.
+// columns as they stood. The columns are not changed while it runs: every change waits for it,
+// or stops it and starts it again (a refresh of the stored initials).
 struct BankMirror::IndexBuild {
     std::atomic<bool> stop{false};
     // The presence comes first (a tenth of the time): searches use it while the readings follow.
@@ -611,6 +705,34 @@ void BankMirror::finishIndexBuild() const
     adoptIndexBuild();
 }
 
+void BankMirror::startIndexBuild(bool withPresence)
+{
+    const qsizetype rows = m_columns.rowCount();
+    auto build = std::make_unique<IndexBuild>();
+    if (!withPresence) {
+        build->presenceDone.store(true, std::memory_order_relaxed);
+        build->presenceTaken = true;
+    }
+    auto work = [job = build.get(), questions = m_columns.questions, answers = m_columns.answers,
+                 initials = m_columns.initials, withPresence, background = rows >= BackgroundIndexRows] {
+        if (background)
+            yieldToForeground();
+        if (withPresence) {
+            job->questions.build(*questions, &job->stop);
+            job->answers.build(*answers, &job->stop);
+            job->presenceDone.store(true, std::memory_order_release);
+        }
+        job->readings = readingSlicesOf(*questions, *initials, &job->stop);
+        job->finished.store(true, std::memory_order_release);
+    };
+    if (rows < BackgroundIndexRows)
+        work();
+    else
+        build->thread = std::thread(work);
+    m_indexBuild = std::move(build);
+    adoptIndexBuild();
+}
+
 void BankMirror::startSimilarBuild()
 {
     if (!m_loaded || m_similarBuilt || m_similarBuild)
@@ -669,23 +791,7 @@ void BankMirror::load(MirrorColumns columns, ChangeStamp stamp, int likePatternL
     m_readingSlices.clear();
     m_questionUnits.clear();
     m_answerUnits.clear();
-    auto build = std::make_unique<IndexBuild>();
-    auto work = [job = build.get(), questions = m_columns.questions, answers = m_columns.answers,
-                 background = rows >= BackgroundIndexRows] {
-        if (background)
-            yieldToForeground();
-        job->questions.build(*questions, &job->stop);
-        job->answers.build(*answers, &job->stop);
-        job->presenceDone.store(true, std::memory_order_release);
-        job->readings = readingSlicesOf(*questions, &job->stop);
-        job->finished.store(true, std::memory_order_release);
-    };
-    if (rows < BackgroundIndexRows)
-        work();
-    else
-        build->thread = std::thread(work);
-    m_indexBuild = std::move(build);
-    adoptIndexBuild();
+    startIndexBuild(true);
     // The pair index waits for the first lookup unless it is kept ready: most sessions never
     // make one, and on a large bank it costs seconds and a good deal of memory.
     m_similar.clear();
@@ -751,12 +857,41 @@ bool BankMirror::updateInitialsAt(const std::vector<int> &rows, const QStringLis
             return false;
         }
     }
+    // The index build reads the stored initials: one under way starts again from the new ones
+    // rather than have the window wait for it.
+    adoptIndexBuild();
+    const bool rebuild = m_indexBuild != nullptr;
+    const bool presenceTaken = rebuild && m_indexBuild->presenceTaken;
+    stopIndexBuild();
     const qsizetype named = std::min(static_cast<qsizetype>(rows.size()), initials.size());
     for (qsizetype i = 0; i < named; ++i) {
-        if (!m_columns.initials->replace(rows[static_cast<size_t>(i)], initials.at(i), false)) {
+        const qsizetype row = rows[static_cast<size_t>(i)];
+        quint32 before = 0;
+        ReadingPairs unused;
+        if (!m_columns.initials->isNull(row))
+            addStoredInitialsBits(m_columns.initials->likeView(row), &before, &unused);
+        if (!m_columns.initials->replace(row, initials.at(i), false)) {
             invalidate();
             return false;
         }
+        if (rebuild)
+            continue;
+        // The question's readings are not read again (this can be every row of the bank): the
+        // new text's bits join the old ones, and a row that lost a letter is marked loose.
+        quint32 after = 0;
+        ReadingPairs pairs;
+        addStoredInitialsBits(m_columns.initials->likeView(row), &after, &pairs);
+        m_readingSlices.addToRow(row, after, pairs);
+        if ((before & ~after) != 0)
+            m_readingSlices.markLoose(row);
+    }
+    if (rebuild) {
+        if (!presenceTaken) {
+            m_questionUnits.clear();
+            m_answerUnits.clear();
+        }
+        m_readingSlices.clear();
+        startIndexBuild(!presenceTaken);
     }
     changed();
     return true;
@@ -808,8 +943,7 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
     m_answerUnits.addRow(rowCount() - 1, m_columns.answers->view(rowCount() - 1));
     quint32 letters = 0;
     ReadingPairs pairs;
-    if (!m_columns.questions->isNull(rowCount() - 1))
-        pairs = readingPairs(m_columns.questions->view(rowCount() - 1), &letters);
+    rowBitsOf(m_columns, rowCount() - 1, &letters, &pairs);
     m_readingSlices.appendRow(letters, pairs);
     if (m_similarBuilt)
         m_similar.setRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
@@ -842,8 +976,7 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
     m_answerUnits.addRow(row, m_columns.answers->view(row));
     quint32 letters = 0;
     ReadingPairs pairs;
-    if (!m_columns.questions->isNull(row))
-        pairs = readingPairs(m_columns.questions->view(row), &letters);
+    rowBitsOf(m_columns, row, &letters, &pairs);
     m_readingSlices.setRow(row, letters, pairs);
     if (m_similarBuilt)
         m_similar.setRow(row, m_columns.questions->view(row));
@@ -939,9 +1072,26 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
     // The stored initials are matched row by row only among few earlier hits: over many, one
     // pass over the whole column is several times faster, and finds no row outside them.
     const bool fewEarlier = within && static_cast<qsizetype>(within->size()) * 8 < column->rowCount();
-    SharedRows hits = matchColumn(*column, inner, fewEarlier ? within : nullptr, presence);
-    if (readings)
-        hits = joinReadingHits(*m_columns.questions, m_readingSlices, *readings, *hits, within);
+    // A plain text with letters in it needs them, and its neighbouring letters, in the stored
+    // initials: where the reading index says few rows have them, only those rows are matched.
+    std::vector<int> initialsNeed;
+    if (mode == SearchMode::Pinyin && !hasWildcard(inner) && (readings || adoptIndexBuild()) &&
+        m_readingSlices.rowCount() == column->rowCount())
+        initialsNeed = storedInitialsSlices(inner);
+    const LikePattern like(inner);
+    const bool likeIsOneLetter = folded.size() == 1 && folded.front() >= u'a' && folded.front() <= u'z';
+    // Each row left costs a wait for its scattered text, where one pass over the column reads
+    // the texts in order: the pass wins unless very few rows are left.
+    SharedRows hits;
+    if (!initialsNeed.empty() && fewRowsHold(m_readingSlices, initialsNeed, 100)) {
+        hits = joinSliceHits(m_columns, m_readingSlices, readings ? &*readings : nullptr, like, likeIsOneLetter,
+                             nullptr, initialsNeed, within);
+    } else {
+        hits = matchColumn(*column, inner, fewEarlier ? within : nullptr, presence);
+        if (readings)
+            hits = joinSliceHits(m_columns, m_readingSlices, &*readings, like, likeIsOneLetter, hits.get(), {},
+                                 within);
+    }
     m_last.valid = true;
     m_last.mode = mode;
     m_last.pinyin = pinyin;

@@ -99,8 +99,9 @@ public:
     // A pinyin search with AllReadings adds the rows whose question matches the text by the
     // readings of its characters (ReadingQuery); a text with '%', '_' or U+0000 keeps the
     // designed search alone. Each row's reading initials and pairs (readingInitials,
-    // readingPairs) are kept beside the columns, so most rows are turned down without reading
-    // their question.
+    // readingPairs), with the letters and pairs of its stored initials, are kept beside the
+    // columns, so most rows are turned down without reading their question, and for a plain
+    // text few rows hold, without reading their stored initials either.
     SharedRows match(SearchMode mode, QStringView text, PinyinMatch pinyin = PinyinMatch::StoredInitials) const;
     // Every record still in the bank, in the table's order.
     std::vector<int> presentRows() const;
@@ -132,13 +133,15 @@ public:
     QStringView initials(qsizetype row) const { return m_columns.initials->view(row); }
     bool initialsIsNull(qsizetype row) const { return m_columns.initials->isNull(row); }
     bool isGone(qsizetype row) const { return m_gone[static_cast<size_t>(row)] != 0; }
-    // The reading initials of a row's question (readingInitials), kept with every change.
+    // The reading initials of a row's question (readingInitials) and the letters of its
+    // stored initials, kept with every change.
     quint32 readingInitialsAt(qsizetype row) const
     {
         finishIndexBuild();
         return m_readingSlices.initialsAt(row);
     }
-    // The reading pairs of a row's question (readingPairs), kept with every change.
+    // The reading pairs of a row's question (readingPairs) and the letter pairs of its stored
+    // initials, kept with every change.
     ReadingPairs readingPairsAt(qsizetype row) const
     {
         finishIndexBuild();
@@ -173,6 +176,9 @@ private:
     void changed() { ++m_generation; }
     void stopSimilarBuild() const;
     void stopIndexBuild();
+    // Builds the reading index (and with `withPresence` the unit presence) of the columns as
+    // they stand: on a thread of its own for large banks.
+    void startIndexBuild(bool withPresence);
     // Takes what a build under way has finished; true when none is under way any more.
     bool adoptIndexBuild() const;
 

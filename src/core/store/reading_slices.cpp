@@ -29,12 +29,30 @@ void forEachSlice(quint32 initials, const ReadingPairs &pairs, Bit bit)
 
 } // namespace
 
+void addStoredInitialsBits(QStringView text, quint32 *letters, ReadingPairs *pairs)
+{
+    int before = -1;
+    for (const QChar ch : text) {
+        char16_t unit = ch.unicode();
+        if (unit >= u'A' && unit <= u'Z')
+            unit = char16_t(unit + (u'a' - u'A'));
+        const int letter = unit >= u'a' && unit <= u'z' ? unit - u'a' : -1;
+        if (letter >= 0) {
+            *letters |= 1u << letter;
+            if (before >= 0)
+                pairs->add(before, letter);
+        }
+        before = letter;
+    }
+}
+
 void ReadingSlices::reset(qsizetype rows)
 {
     const qsizetype chunks = (rows + ChunkWords * 64 - 1) / (ChunkWords * 64);
     std::vector<quint64> words;
     words.assign(static_cast<size_t>(chunks * Count * ChunkWords), 0);
     m_words = std::move(words);
+    m_loose.assign(static_cast<size_t>((rows + 63) / 64), 0);
     m_rows = rows;
 }
 
@@ -44,6 +62,14 @@ void ReadingSlices::setRow(qsizetype row, quint32 initials, const ReadingPairs &
     const quint64 mask = quint64(1) << (row % 64);
     for (int slice = 0; slice < Count; ++slice)
         at(slice, w) &= ~mask;
+    m_loose[static_cast<size_t>(w)] &= ~mask;
+    addToRow(row, initials, pairs);
+}
+
+void ReadingSlices::addToRow(qsizetype row, quint32 initials, const ReadingPairs &pairs)
+{
+    const qsizetype w = row / 64;
+    const quint64 mask = quint64(1) << (row % 64);
     forEachSlice(initials, pairs, [&](int slice) { at(slice, w) |= mask; });
 }
 
@@ -58,6 +84,8 @@ void ReadingSlices::appendRow(quint32 initials, const ReadingPairs &pairs)
             m_words.reserve(std::max(needed, m_words.capacity() + m_words.capacity() / 16));
         m_words.resize(needed, 0);
     }
+    if (row % 64 == 0)
+        m_loose.push_back(0);
     ++m_rows;
     setRow(row, initials, pairs);
 }
@@ -86,9 +114,9 @@ void ReadingSlices::setWord(qsizetype w, const quint64 *words)
         at(slice, w) = words[slice];
 }
 
-ReadingSlices readingSlicesOf(const TextColumn &questions, const std::atomic<bool> *stop)
+ReadingSlices readingSlicesOf(const TextColumn &questions, const TextColumn &initials, const std::atomic<bool> *stop)
 {
-    const qsizetype count = questions.rowCount();
+    const qsizetype count = std::min(questions.rowCount(), initials.rowCount());
     ReadingSlices slices;
     slices.reset(count);
     const qsizetype words = slices.wordCount();
@@ -101,12 +129,14 @@ ReadingSlices readingSlicesOf(const TextColumn &questions, const std::atomic<boo
             std::fill(std::begin(bits), std::end(bits), 0);
             const qsizetype end = std::min(count, (w + 1) * 64);
             for (qsizetype row = w * 64; row < end; ++row) {
-                if (questions.isNull(row))
-                    continue;
-                quint32 initials = 0;
-                const ReadingPairs pairs = readingPairs(questions.view(row), &initials);
+                quint32 letters = 0;
+                ReadingPairs pairs;
+                if (!questions.isNull(row))
+                    pairs = readingPairs(questions.view(row), &letters);
+                if (!initials.isNull(row))
+                    addStoredInitialsBits(initials.likeView(row), &letters, &pairs);
                 const quint64 mask = quint64(1) << (row % 64);
-                forEachSlice(initials, pairs, [&](int slice) { bits[slice] |= mask; });
+                forEachSlice(letters, pairs, [&](int slice) { bits[slice] |= mask; });
             }
             slices.setWord(w, bits);
         }

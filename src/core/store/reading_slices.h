@@ -14,6 +14,12 @@ class TextColumn;
 // one bit per row for each letter, pair bit and start bit. A query reads only the few
 // slices its letters need, 64 rows to a word, instead of every row's whole record.
 //
+// A row's letter and pair slices also hold the letters and neighbouring letter pairs of its
+// stored initials (storedInitialsBits), so the same slices turn down the rows whose stored
+// initials cannot hold a plain text. A row whose stored initials were replaced by others
+// without its question being read again keeps the old text's bits beside the new ones; it is
+// marked loose, as its letter bits then no longer say exactly what it holds.
+//
 // Words are grouped by chunks of 4,096 rows: each slice's 64 words of a chunk lie together,
 // so a filter reads its slices in runs, and a new row needs at most one chunk more.
 class ReadingSlices {
@@ -53,9 +59,14 @@ public:
     // Rows 0 .. rows - 1, all without readings.
     void reset(qsizetype rows);
     void clear() { reset(0); }
-    // Replaces a row's bits.
+    // Replaces a row's bits; the row is exact again.
     void setRow(qsizetype row, quint32 initials, const ReadingPairs &pairs);
     void appendRow(quint32 initials, const ReadingPairs &pairs);
+    // Adds bits to a row's, keeping those it had.
+    void addToRow(qsizetype row, quint32 initials, const ReadingPairs &pairs);
+    void markLoose(qsizetype row) { m_loose[static_cast<size_t>(row / 64)] |= quint64(1) << (row % 64); }
+    // The loose rows among [64 * word, 64 * word + 64).
+    quint64 looseWord(qsizetype word) const { return m_loose[static_cast<size_t>(word)]; }
     quint32 initialsAt(qsizetype row) const;
     ReadingPairs pairsAt(qsizetype row) const;
     qsizetype bytes() const { return static_cast<qsizetype>(m_words.capacity() * sizeof(quint64)); }
@@ -71,11 +82,19 @@ private:
     quint64 &at(int slice, qsizetype word) { return m_words[indexOf(slice, word)]; }
 
     std::vector<quint64> m_words;
+    // One bit per row, 64 rows to a word.
+    std::vector<quint64> m_loose;
     qsizetype m_rows = 0;
 };
 
-// The slices of every row of `questions` (none for NULL), built on two threads for large
-// columns. Once `stop` is set the build ends early and what it answers is incomplete.
-ReadingSlices readingSlicesOf(const TextColumn &questions, const std::atomic<bool> *stop = nullptr);
+// Adds to `letters` and `pairs` the letters of a stored initials text (A-Z as a-z, as the
+// bank's LIKE compares them) and the pair bit of every two neighbouring letters in it.
+// `text` is what the bank's LIKE reads of it (TextColumn::likeView).
+void addStoredInitialsBits(QStringView text, quint32 *letters, ReadingPairs *pairs);
+
+// The slices of every row of `questions` and `initials` (none for NULL), built on two threads
+// for large columns. Once `stop` is set the build ends early and what it answers is incomplete.
+ReadingSlices readingSlicesOf(const TextColumn &questions, const TextColumn &initials,
+                              const std::atomic<bool> *stop = nullptr);
 
 } // namespace yz
