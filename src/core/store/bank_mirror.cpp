@@ -9,7 +9,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -1033,13 +1032,11 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
     else if (mode == SearchMode::AnswersOnly)
         column = m_columns.answers.get();
 
-    std::optional<ReadingQuery> readings;
+    std::shared_ptr<const ReadingQuery> readings;
     if (mode == SearchMode::Pinyin && pinyin == PinyinMatch::AllReadings && !hasWildcard(inner)) {
-        readings.emplace(inner);
+        readings = preparedReadingQuery(inner);
         if (!readings->isUsable())
             readings.reset();
-        else
-            readings->prepareForManyTexts();
     }
     // A search by readings needs the reading index; the others use the presence once it is there.
     if (readings)
@@ -1084,12 +1081,12 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
     // the texts in order: the pass wins unless very few rows are left.
     SharedRows hits;
     if (!initialsNeed.empty() && fewRowsHold(m_readingSlices, initialsNeed, 100)) {
-        hits = joinSliceHits(m_columns, m_readingSlices, readings ? &*readings : nullptr, like, likeIsOneLetter,
+        hits = joinSliceHits(m_columns, m_readingSlices, readings.get(), like, likeIsOneLetter,
                              nullptr, initialsNeed, within);
     } else {
         hits = matchColumn(*column, inner, fewEarlier ? within : nullptr, presence);
         if (readings)
-            hits = joinSliceHits(m_columns, m_readingSlices, &*readings, like, likeIsOneLetter, hits.get(), {},
+            hits = joinSliceHits(m_columns, m_readingSlices, readings.get(), like, likeIsOneLetter, hits.get(), {},
                                  within);
     }
     m_last.valid = true;

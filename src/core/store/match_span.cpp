@@ -127,7 +127,7 @@ TextSpan MatchSpans::spanOf(List list, QStringView rowText) const
         return {};
     if (m_pinyin == PinyinMatch::AllReadings && ReadingQuery::takes(m_text)) {
         if (!m_readings)
-            m_readings = std::make_unique<ReadingQuery>(m_text);
+            m_readings = preparedReadingQuery(m_text);
         const ReadingQuery::Span span = m_readings->firstMatch(rowText);
         if (span.start >= 0)
             return {span.start, span.length};

@@ -45,7 +45,7 @@ private:
     PinyinMatch m_pinyin = PinyinMatch::StoredInitials;
     QString m_text;
     bool m_active = false;
-    mutable std::unique_ptr<ReadingQuery> m_readings;
+    mutable std::shared_ptr<const ReadingQuery> m_readings;
 };
 
 // A span of a text mapped onto the text as a list shows it (each "\r\n" one space).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <mutex>
 
 namespace yz {
 
@@ -417,6 +418,30 @@ ReadingQuery::Span ReadingQuery::firstMatch(QStringView text) const
         }
     }
     return {};
+}
+
+std::shared_ptr<const ReadingQuery> preparedReadingQuery(QStringView text)
+{
+    struct Kept {
+        QString text;
+        std::shared_ptr<const ReadingQuery> query;
+    };
+    static std::mutex mutex;
+    static Kept kept[2];
+    static int next = 0;
+    {
+        const std::lock_guard lock(mutex);
+        for (const Kept &k : kept) {
+            if (k.query && k.text == text)
+                return k.query;
+        }
+    }
+    auto query = std::make_shared<ReadingQuery>(text);
+    query->prepareForManyTexts();
+    const std::lock_guard lock(mutex);
+    kept[next] = {text.toString(), query};
+    next = (next + 1) % 2;
+    return query;
 }
 
 quint32 readingInitials(QStringView text)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -177,6 +178,11 @@ private:
     std::vector<quint16> m_letterTable;
     static constexpr quint16 SurrogateBit = 0x8000;
 };
+
+// The query for `text` compiled and prepared for many texts (prepareForManyTexts). The last
+// few are kept: the search and the drawing of the rows it found ask for the same query, and
+// compiling one is a good part of a millisecond.
+std::shared_ptr<const ReadingQuery> preparedReadingQuery(QStringView text);
 
 // Bit (letter - 'a') for every letter a character of the text can begin a match with: the
 // first letters of the readings of its CJK characters and the folds of its Latin letters.
