@@ -1,5 +1,6 @@
 #include "core/store/pinyin_initials.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +66,45 @@ private slots:
         QFETCH(QByteArray, gbk);
         QFETCH(QString, initials);
         QCOMPARE(yz::pinyinInitials(QByteArrayView(gbk)), initials);
+    }
+
+    // Unit by unit the table gives exactly the initials of every text without a mixed unit, and
+    // marks the units whose share depends on their neighbours: the euro sign (one byte 0x80 in
+    // GBK, read as a lead byte), U+0000 and surrogates.
+    void unitsGiveTheInitials()
+    {
+        const char16_t *table = yz::InitialsByUnit::table();
+        for (const char16_t mixed : {u'\u20AC', u'\0', char16_t(0xD83D), char16_t(0xDE00)})
+            QCOMPARE(table[mixed], yz::InitialsByUnit::Mixed);
+        QCOMPARE(table[u'中'], u'z');
+        QCOMPARE(table[u'A'], u'A');
+        QCOMPARE(table[u'，'], char16_t(0));
+        QCOMPARE(table[u'한'], char16_t(0));
+        // Every unit of the plane on its own, then texts of units picked at random.
+        for (char32_t code = 1; code < 0x10000; ++code) {
+            const auto unit = static_cast<char16_t>(code);
+            if (table[unit] == yz::InitialsByUnit::Mixed)
+                continue;
+            const QString alone = yz::pinyinInitials(QStringView(&unit, 1));
+            QCOMPARE(alone, table[unit] == 0 ? QString() : QString(QChar(table[unit])));
+        }
+        QRandomGenerator random(20261218);
+        for (int round = 0; round < 2000; ++round) {
+            QString text;
+            for (int n = random.bounded(12); n > 0; --n) {
+                char16_t unit = 0;
+                do
+                    unit = static_cast<char16_t>(random.bounded(2) ? random.bounded(0x80) : random.bounded(0x10000));
+                while (table[unit] == yz::InitialsByUnit::Mixed);
+                text += QChar(unit);
+            }
+            QString units;
+            for (const QChar ch : text) {
+                if (table[ch.unicode()] != 0)
+                    units += QChar(table[ch.unicode()]);
+            }
+            QCOMPARE(units, yz::pinyinInitials(QStringView(text)));
+        }
     }
 
     // Long texts go through a buffer that grows; results must not depend on what came before.

@@ -549,13 +549,29 @@ private slots:
                                          u"1"_qs, u" "_qs, u"，"_qs, u"中"_qs, QString(QChar(0)), u"é"_qs};
         const QStringList questionAlphabet{u"重"_qs, u"庆"_qs, u"西"_qs, u"安"_qs, u"先"_qs, u"行"_qs,
                                            u"A"_qs,  u" "_qs,  u"b"_qs,  u"1"_qs};
+        // Half the stored initials are the question's own, as the bank keeps them (cut to the
+        // stored length): those are read off the question.
+        auto initialsFor = [&](const QVariant &question) {
+            if (!question.isNull() && random.bounded(2) == 0)
+                return QVariant(QuestionBank::storedInitials(pinyinInitials(question.toString())));
+            return random.bounded(30) == 0 ? QVariant() : QVariant(pick(storedAlphabet, 3));
+        };
         QList<QVariant> questions;
         QList<QVariant> initials;
         MirrorColumns columns;
         for (int i = 0; i < rows; ++i) {
-            const QVariant question = random.bounded(30) == 0 ? QVariant() : QVariant(pick(questionAlphabet, 6));
-            // Stored initials mostly hold few letters, so most searches take the index.
-            const QVariant stored = random.bounded(30) == 0 ? QVariant() : QVariant(pick(storedAlphabet, 3));
+            QVariant question = random.bounded(30) == 0 ? QVariant() : QVariant(pick(questionAlphabet, 6));
+            // Past the stored length the question's initials are not kept: "zq" is found in
+            // the short one only (by readings the comma stands between 重 and 庆 in both).
+            if (i == rows / 3)
+                question = QString(u"安"_qs.repeated(QuestionBank::InitialsLength) + u"重，庆"_qs);
+            if (i == rows / 3 + 1)
+                question = QString(u"安"_qs.repeated(10) + u"重，庆"_qs);
+            QVariant stored = initialsFor(question);
+            if (i == rows / 3)
+                stored = u"zq"_qs;
+            if (i == rows / 3 + 1)
+                stored = QuestionBank::storedInitials(pinyinInitials(question.toString()));
             questions << question;
             initials << stored;
             columns.questions->append(question.toString(), question.isNull(), i + 1);
@@ -594,13 +610,23 @@ private slots:
             for (int row = random.bounded(5); row < rows; row += 1 + random.bounded(7)) {
                 if (initials.at(row).isNull())
                     continue;
-                const QString text = pick(storedAlphabet, 3);
+                const QVariant text = initialsFor(questions.at(row));
+                if (text.isNull())
+                    continue;
                 changed.push_back(row);
-                texts << text;
+                texts << text.toString();
                 initials[row] = text;
             }
             QVERIFY(mirror.updateInitialsAt(changed, texts));
         };
+        QVERIFY(listOf(mirror.match(SearchMode::Pinyin, u"zq"_qs, PinyinMatch::AllReadings)).contains(rows / 3));
+        // The long question's own initials in place of "zq": its row keeps the bits of "zq".
+        const QString cut = QuestionBank::storedInitials(pinyinInitials(questions.at(rows / 3).toString()));
+        QVERIFY(mirror.updateInitialsAt({rows / 3}, {cut}));
+        initials[rows / 3] = cut;
+        const QList<int> zq = listOf(mirror.match(SearchMode::Pinyin, u"zq"_qs, PinyinMatch::AllReadings));
+        QVERIFY(!zq.contains(rows / 3));
+        QVERIFY(zq.contains(rows / 3 + 1));
         // Right after the load, while a large bank's index is still being built.
         replaceSome();
         check("after the load");

@@ -1,6 +1,7 @@
 #include "core/store/bank_mirror.h"
 
 #include "core/store/like_pattern.h"
+#include "core/store/question_bank.h"
 #include "core/store/reading_match.h"
 #include "core/store/statement_channel.h"
 
@@ -490,8 +491,10 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
             qsizetype first = 0;
             qsizetype last = 0;
             quint64 keep[BatchWords] = {};
-            // Rows to match against their stored initials, and by their question's readings.
+            // Rows to match against their stored initials (of them, those whose initials are
+            // read off the question), and by their question's readings.
             quint64 byInitials[BatchWords] = {};
+            quint64 fromQuestion[BatchWords] = {};
             quint64 byReadings[BatchWords] = {};
             int tried[BatchWords * 64] = {};
             int triedCount = 0;
@@ -549,17 +552,21 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                     candidates &= ~exact;
                     byInitials &= ~exact;
                 }
+                const quint64 fromQuestion = byInitials & slices.followsWord(w);
+                const quint64 questionRead = candidates | fromQuestion;
                 batch.keep[w - first] = found;
                 batch.byInitials[w - first] = byInitials;
+                batch.fromQuestion[w - first] = fromQuestion;
                 batch.byReadings[w - first] = candidates;
                 for (quint64 tried = byInitials | candidates; tried != 0; tried &= tried - 1) {
                     const int row = base + std::countr_zero(tried);
                     batch.tried[batch.triedCount++] = row;
-                    if (candidates & (quint64(1) << (row - base))) {
+                    const quint64 bit = quint64(1) << (row - base);
+                    if (questionRead & bit) {
                         __builtin_prefetch(questionBegins + row);
                         __builtin_prefetch(questionSizes + row);
                     }
-                    if (byInitials & (quint64(1) << (row - base))) {
+                    if (byInitials & ~fromQuestion & bit) {
                         __builtin_prefetch(initialsBegins + row);
                         __builtin_prefetch(initialsSizes + row);
                     }
@@ -577,21 +584,25 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                 const int row = batch.tried[i];
                 const qsizetype w = row / 64 - batch.first;
                 const quint64 bit = quint64(1) << (row % 64);
-                if (batch.byInitials[w] & bit)
+                if (batch.byInitials[w] & ~batch.fromQuestion[w] & bit)
                     prefetchText(initialsBegins[row], initialsSizes[row]);
-                if (batch.byReadings[w] & bit)
+                if ((batch.byReadings[w] | batch.fromQuestion[w]) & bit)
                     prefetchText(questionBegins[row], questionSizes[row]);
             }
         };
+        char16_t storedInitials[QuestionBank::InitialsLength];
         auto match = [&](Batch &batch) {
             for (int i = 0; i < batch.triedCount; ++i) {
                 const int row = batch.tried[i];
                 const qsizetype w = row / 64 - batch.first;
                 const quint64 bit = quint64(1) << (row % 64);
-                const bool hit = ((batch.byInitials[w] & bit) && !initials.isNull(row) &&
-                                  like.matches(initials.likeView(row))) ||
-                                 ((batch.byReadings[w] & bit) && !questions.isNull(row) &&
-                                  query->matches(questions.view(row)));
+                bool hit = (batch.byReadings[w] & bit) && !questions.isNull(row) && query->matches(questions.view(row));
+                if (!hit && (batch.fromQuestion[w] & bit)) {
+                    const qsizetype length = initialsOfUnits(questions.view(row), storedInitials);
+                    hit = like.matches(QStringView(storedInitials, length));
+                } else if (!hit && (batch.byInitials[w] & bit)) {
+                    hit = !initials.isNull(row) && like.matches(initials.likeView(row));
+                }
                 if (hit)
                     batch.keep[w] |= bit;
             }
@@ -883,6 +894,7 @@ bool BankMirror::updateInitialsAt(const std::vector<int> &rows, const QStringLis
         m_readingSlices.addToRow(row, after, pairs);
         if ((before & ~after) != 0)
             m_readingSlices.markLoose(row);
+        m_readingSlices.setFollows(row, initialsFollowQuestion(*m_columns.questions, *m_columns.initials, row));
     }
     if (rebuild) {
         if (!presenceTaken) {
@@ -944,6 +956,8 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
     ReadingPairs pairs;
     rowBitsOf(m_columns, rowCount() - 1, &letters, &pairs);
     m_readingSlices.appendRow(letters, pairs);
+    m_readingSlices.setFollows(rowCount() - 1, initialsFollowQuestion(*m_columns.questions, *m_columns.initials,
+                                                                      rowCount() - 1));
     if (m_similarBuilt)
         m_similar.setRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
     m_stamp = after;
@@ -977,6 +991,7 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
     ReadingPairs pairs;
     rowBitsOf(m_columns, row, &letters, &pairs);
     m_readingSlices.setRow(row, letters, pairs);
+    m_readingSlices.setFollows(row, initialsFollowQuestion(*m_columns.questions, *m_columns.initials, row));
     if (m_similarBuilt)
         m_similar.setRow(row, m_columns.questions->view(row));
     m_stamp = after;
@@ -1002,6 +1017,7 @@ bool BankMirror::recordRemoved(qint64 id, const ChangeStamp &before, const Chang
     // The row stays for the lists that still name it; as NULL it matches nothing.
     m_gone[static_cast<size_t>(row)] = 1;
     m_readingSlices.setRow(row, 0, ReadingPairs());
+    m_readingSlices.setFollows(row, false);
     if (m_similarBuilt)
         m_similar.removeRow(row);
     m_columns.questions->replace(row, {}, true);
@@ -1078,9 +1094,12 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
     const LikePattern like(inner);
     const bool likeIsOneLetter = folded.size() == 1 && folded.front() >= u'a' && folded.front() <= u'z';
     // Each row left costs a wait for its scattered text, where one pass over the column reads
-    // the texts in order: the pass wins unless very few rows are left.
+    // the texts in order: the pass wins unless very few rows are left. A search by readings
+    // reads the questions of about the same rows anyway, and most rows' stored initials can be
+    // read off their question.
+    const qsizetype share = readings ? 10 : 100;
     SharedRows hits;
-    if (!initialsNeed.empty() && fewRowsHold(m_readingSlices, initialsNeed, 100)) {
+    if (!initialsNeed.empty() && fewRowsHold(m_readingSlices, initialsNeed, share)) {
         hits = joinSliceHits(m_columns, m_readingSlices, readings.get(), like, likeIsOneLetter,
                              nullptr, initialsNeed, within);
     } else {

@@ -83,4 +83,30 @@ QString pinyinInitials(QStringView question)
     return initialsOf(QByteArrayView(buffer.data(), written));
 }
 
+const char16_t *InitialsByUnit::table()
+{
+    static const std::vector<char16_t> units = [] {
+        std::vector<char16_t> made(0x10000, 0);
+        const PinyinTable &pinyin = PinyinTable::instance();
+        for (char32_t code = 0; code < 0x10000; ++code) {
+            const auto unit = static_cast<char16_t>(code);
+            if (code == 0 || QChar::isSurrogate(code)) {
+                made[code] = Mixed;
+                continue;
+            }
+            char bytes[4] = {};
+            const int written = gbk::encodeSkippingUnmappable(QStringView(&unit, 1), bytes, sizeof bytes);
+            const auto first = static_cast<uchar>(bytes[0]);
+            if (written == 1 && first < 0x80)
+                made[code] = first;
+            else if (written == 2 && first >= 0x80 && first <= 0xFE)
+                made[code] = static_cast<uchar>(pinyin.initialOf(first, static_cast<uchar>(bytes[1])));
+            else if (written != 0)
+                made[code] = Mixed;
+        }
+        return made;
+    }();
+    return units.data();
+}
+
 } // namespace yz

@@ -18,4 +18,14 @@ QString pinyinInitials(QByteArrayView gbk);
 // The same for a question held as Unicode text. Characters that GBK cannot encode add nothing.
 QString pinyinInitials(QStringView question);
 
+// What each UTF-16 unit adds to pinyinInitials(QStringView) on its own: a unit, 0 for nothing,
+// or InitialsByUnit::Mixed for a unit whose share depends on its neighbours (surrogates, U+0000,
+// and units GBK writes as one byte from 0x80 on, which the initials read as a lead byte). A
+// text without Mixed units has as initials the units its units add, in order.
+struct InitialsByUnit {
+    static constexpr char16_t Mixed = 0xFFFF;
+    // 65,536 entries, made on first use.
+    static const char16_t *table();
+};
+
 } // namespace yz

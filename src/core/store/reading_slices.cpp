@@ -1,5 +1,7 @@
 #include "core/store/reading_slices.h"
 
+#include "core/store/pinyin_initials.h"
+#include "core/store/question_bank.h"
 #include "core/store/text_column.h"
 
 #include <algorithm>
@@ -46,6 +48,44 @@ void addStoredInitialsBits(QStringView text, quint32 *letters, ReadingPairs *pai
     }
 }
 
+bool initialsFollowQuestion(const TextColumn &questions, const TextColumn &initials, qsizetype row)
+{
+    if (questions.isNull(row) || initials.isNull(row))
+        return false;
+    const char16_t *table = InitialsByUnit::table();
+    const QStringView stored = initials.view(row);
+    qsizetype at = 0;
+    for (const QChar ch : questions.view(row)) {
+        const char16_t unit = table[ch.unicode()];
+        if (unit == 0)
+            continue;
+        if (unit == InitialsByUnit::Mixed)
+            return false;
+        // Past the stored length nothing more is kept.
+        if (at == QuestionBank::InitialsLength)
+            break;
+        if (at >= stored.size() || stored[at] != unit)
+            return false;
+        ++at;
+    }
+    return at == stored.size();
+}
+
+qsizetype initialsOfUnits(QStringView question, char16_t *out)
+{
+    const char16_t *table = InitialsByUnit::table();
+    qsizetype at = 0;
+    for (const QChar ch : question) {
+        const char16_t unit = table[ch.unicode()];
+        if (unit == 0)
+            continue;
+        if (at == QuestionBank::InitialsLength)
+            break;
+        out[at++] = unit;
+    }
+    return at;
+}
+
 void ReadingSlices::reset(qsizetype rows)
 {
     const qsizetype chunks = (rows + ChunkWords * 64 - 1) / (ChunkWords * 64);
@@ -53,6 +93,7 @@ void ReadingSlices::reset(qsizetype rows)
     words.assign(static_cast<size_t>(chunks * Count * ChunkWords), 0);
     m_words = std::move(words);
     m_loose.assign(static_cast<size_t>((rows + 63) / 64), 0);
+    m_follows.assign(static_cast<size_t>((rows + 63) / 64), 0);
     m_rows = rows;
 }
 
@@ -84,8 +125,10 @@ void ReadingSlices::appendRow(quint32 initials, const ReadingPairs &pairs)
             m_words.reserve(std::max(needed, m_words.capacity() + m_words.capacity() / 16));
         m_words.resize(needed, 0);
     }
-    if (row % 64 == 0)
+    if (row % 64 == 0) {
         m_loose.push_back(0);
+        m_follows.push_back(0);
+    }
     ++m_rows;
     setRow(row, initials, pairs);
 }
@@ -108,10 +151,11 @@ ReadingPairs ReadingSlices::pairsAt(qsizetype row) const
     return pairs;
 }
 
-void ReadingSlices::setWord(qsizetype w, const quint64 *words)
+void ReadingSlices::setWord(qsizetype w, const quint64 *words, quint64 follows)
 {
     for (int slice = 0; slice < Count; ++slice)
         at(slice, w) = words[slice];
+    m_follows[static_cast<size_t>(w)] = follows;
 }
 
 ReadingSlices readingSlicesOf(const TextColumn &questions, const TextColumn &initials, const std::atomic<bool> *stop)
@@ -127,6 +171,7 @@ ReadingSlices readingSlicesOf(const TextColumn &questions, const TextColumn &ini
             if (stop && w % 64 == 0 && stop->load(std::memory_order_relaxed))
                 return;
             std::fill(std::begin(bits), std::end(bits), 0);
+            quint64 follows = 0;
             const qsizetype end = std::min(count, (w + 1) * 64);
             for (qsizetype row = w * 64; row < end; ++row) {
                 quint32 letters = 0;
@@ -137,8 +182,10 @@ ReadingSlices readingSlicesOf(const TextColumn &questions, const TextColumn &ini
                     addStoredInitialsBits(initials.likeView(row), &letters, &pairs);
                 const quint64 mask = quint64(1) << (row % 64);
                 forEachSlice(letters, pairs, [&](int slice) { bits[slice] |= mask; });
+                if (initialsFollowQuestion(questions, initials, row))
+                    follows |= mask;
             }
-            slices.setWord(w, bits);
+            slices.setWord(w, bits, follows);
         }
     };
     if (count < SplitRows || std::thread::hardware_concurrency() < 2) {

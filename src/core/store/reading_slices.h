@@ -67,12 +67,22 @@ public:
     void markLoose(qsizetype row) { m_loose[static_cast<size_t>(row / 64)] |= quint64(1) << (row % 64); }
     // The loose rows among [64 * word, 64 * word + 64).
     quint64 looseWord(qsizetype word) const { return m_loose[static_cast<size_t>(word)]; }
+    // Whether a row's stored initials follow from its question (initialsFollowQuestion).
+    void setFollows(qsizetype row, bool follows)
+    {
+        const quint64 bit = quint64(1) << (row % 64);
+        quint64 &word = m_follows[static_cast<size_t>(row / 64)];
+        word = follows ? word | bit : word & ~bit;
+    }
+    // The rows among [64 * word, 64 * word + 64) whose stored initials follow from the question.
+    quint64 followsWord(qsizetype word) const { return m_follows[static_cast<size_t>(word)]; }
     quint32 initialsAt(qsizetype row) const;
     ReadingPairs pairsAt(qsizetype row) const;
     qsizetype bytes() const { return static_cast<qsizetype>(m_words.capacity() * sizeof(quint64)); }
 
-    // Rows [64 * word, 64 * word + 64) at once: `words` holds one word per slice.
-    void setWord(qsizetype word, const quint64 *words);
+    // Rows [64 * word, 64 * word + 64) at once: `words` holds one word per slice, `follows` the
+    // rows whose stored initials follow from the question.
+    void setWord(qsizetype word, const quint64 *words, quint64 follows);
 
 private:
     static size_t indexOf(int slice, qsizetype word)
@@ -84,8 +94,18 @@ private:
     std::vector<quint64> m_words;
     // One bit per row, 64 rows to a word.
     std::vector<quint64> m_loose;
+    std::vector<quint64> m_follows;
     qsizetype m_rows = 0;
 };
+
+// Whether a row's stored initials are exactly the initials its question gives, unit by unit
+// (InitialsByUnit, none of them mixed), cut to the stored length: then what the stored initials
+// hold can be read off the question, which a search by readings reads anyway.
+bool initialsFollowQuestion(const TextColumn &questions, const TextColumn &initials, qsizetype row);
+// The initials `question` gives unit by unit, cut to the stored length, written to `out`
+// (room for QuestionBank::InitialsLength units); how many. Only for questions whose units
+// are none of them mixed.
+qsizetype initialsOfUnits(QStringView question, char16_t *out);
 
 // Adds to `letters` and `pairs` the letters of a stored initials text (A-Z as a-z, as the
 // bank's LIKE compares them) and the pair bit of every two neighbouring letters in it.
