@@ -1098,8 +1098,11 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
     // reads the questions of about the same rows anyway, and most rows' stored initials can be
     // read off their question.
     const qsizetype share = readings ? 10 : 100;
+    // One letter by readings is decided by its slice alone, which holds the stored initials'
+    // letters too: only loose rows are matched, however many rows hold the letter.
+    const bool decidedBySlices = readings && readings->decidedByInitials() && likeIsOneLetter;
     SharedRows hits;
-    if (!initialsNeed.empty() && fewRowsHold(m_readingSlices, initialsNeed, share)) {
+    if (!initialsNeed.empty() && (decidedBySlices || fewRowsHold(m_readingSlices, initialsNeed, share))) {
         hits = joinSliceHits(m_columns, m_readingSlices, readings.get(), like, likeIsOneLetter,
                              nullptr, initialsNeed, within);
     } else {
