@@ -732,7 +732,7 @@ void BankMirror::startIndexBuild(bool withPresence)
             job->answers.build(*answers, &job->stop);
             job->presenceDone.store(true, std::memory_order_release);
         }
-        job->readings = readingSlicesOf(*questions, *initials, &job->stop);
+        job->readings = readingSlicesOf(*questions, *initials, &job->stop, background);
         job->finished.store(true, std::memory_order_release);
     };
     if (rows < BackgroundIndexRows)
@@ -853,6 +853,12 @@ qsizetype BankMirror::rowOfId(qint64 id) const
     return -1;
 }
 
+void BankMirror::noteFollows(qsizetype row)
+{
+    if (m_readingSlices.tracksFollows())
+        m_readingSlices.setFollows(row, initialsFollowQuestion(*m_columns.questions, *m_columns.initials, row));
+}
+
 bool BankMirror::updateInitialsAt(const std::vector<int> &rows, const QStringList &initials)
 {
     if (!m_loaded)
@@ -894,7 +900,7 @@ bool BankMirror::updateInitialsAt(const std::vector<int> &rows, const QStringLis
         m_readingSlices.addToRow(row, after, pairs);
         if ((before & ~after) != 0)
             m_readingSlices.markLoose(row);
-        m_readingSlices.setFollows(row, initialsFollowQuestion(*m_columns.questions, *m_columns.initials, row));
+        noteFollows(row);
     }
     if (rebuild) {
         if (!presenceTaken) {
@@ -956,8 +962,7 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
     ReadingPairs pairs;
     rowBitsOf(m_columns, rowCount() - 1, &letters, &pairs);
     m_readingSlices.appendRow(letters, pairs);
-    m_readingSlices.setFollows(rowCount() - 1, initialsFollowQuestion(*m_columns.questions, *m_columns.initials,
-                                                                      rowCount() - 1));
+    noteFollows(rowCount() - 1);
     if (m_similarBuilt)
         m_similar.setRow(rowCount() - 1, m_columns.questions->view(rowCount() - 1));
     m_stamp = after;
@@ -991,7 +996,7 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
     ReadingPairs pairs;
     rowBitsOf(m_columns, row, &letters, &pairs);
     m_readingSlices.setRow(row, letters, pairs);
-    m_readingSlices.setFollows(row, initialsFollowQuestion(*m_columns.questions, *m_columns.initials, row));
+    noteFollows(row);
     if (m_similarBuilt)
         m_similar.setRow(row, m_columns.questions->view(row));
     m_stamp = after;

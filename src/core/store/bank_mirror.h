@@ -179,6 +179,9 @@ private:
     // Builds the reading index (and with `withPresence` the unit presence) of the columns as
     // they stand: on a thread of its own for large banks.
     void startIndexBuild(bool withPresence);
+    // Keeps whether a changed row's stored initials follow from its question, where the
+    // reading index tracks it.
+    void noteFollows(qsizetype row);
     // Takes what a build under way has finished; true when none is under way any more.
     bool adoptIndexBuild() const;
 

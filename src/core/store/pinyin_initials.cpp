@@ -87,21 +87,46 @@ const char16_t *InitialsByUnit::table()
 {
     static const std::vector<char16_t> units = [] {
         std::vector<char16_t> made(0x10000, 0);
-        const PinyinTable &pinyin = PinyinTable::instance();
-        for (char32_t code = 0; code < 0x10000; ++code) {
-            const auto unit = static_cast<char16_t>(code);
-            if (code == 0 || QChar::isSurrogate(code)) {
+        // ASCII is its own initials; U+0000 ends what the bank's LIKE reads.
+        for (char16_t unit = 1; unit < 0x80; ++unit)
+            made[unit] = unit;
+        made[0] = Mixed;
+        // Every other unit of the plane is encoded in one pass, each followed by a line feed
+        // (no GBK character holds the byte 0x0A), instead of one call per unit: the table is
+        // made while the window waits for its first search by readings.
+        QString all;
+        all.reserve(2 * 0x10000);
+        for (char32_t code = 0x80; code < 0x10000; ++code) {
+            if (QChar::isSurrogate(code)) {
                 made[code] = Mixed;
                 continue;
             }
-            char bytes[4] = {};
-            const int written = gbk::encodeSkippingUnmappable(QStringView(&unit, 1), bytes, sizeof bytes);
-            const auto first = static_cast<uchar>(bytes[0]);
-            if (written == 1 && first < 0x80)
+            all += QChar(static_cast<char16_t>(code));
+            all += u'\n';
+        }
+        std::vector<char> bytes(static_cast<size_t>(all.size()) * 3);
+        const int written = gbk::encodeSkippingUnmappable(all, bytes.data(), static_cast<int>(bytes.size()));
+        const PinyinTable &pinyin = PinyinTable::instance();
+        int at = 0;
+        for (char32_t code = 0x80; code < 0x10000; ++code) {
+            if (QChar::isSurrogate(code))
+                continue;
+            if (written < 0) {
+                made[code] = Mixed;
+                continue;
+            }
+            const int begin = at;
+            while (at < written && bytes[static_cast<size_t>(at)] != '\n')
+                ++at;
+            const int length = at - begin;
+            ++at;
+            const auto first = static_cast<uchar>(bytes[static_cast<size_t>(begin)]);
+            if (length == 1 && first < 0x80)
                 made[code] = first;
-            else if (written == 2 && first >= 0x80 && first <= 0xFE)
-                made[code] = static_cast<uchar>(pinyin.initialOf(first, static_cast<uchar>(bytes[1])));
-            else if (written != 0)
+            else if (length == 2 && first >= 0x80 && first <= 0xFE)
+                made[code] = static_cast<uchar>(
+                    pinyin.initialOf(first, static_cast<uchar>(bytes[static_cast<size_t>(begin) + 1])));
+            else if (length != 0)
                 made[code] = Mixed;
         }
         return made;

@@ -94,6 +94,7 @@ void ReadingSlices::reset(qsizetype rows)
     m_words = std::move(words);
     m_loose.assign(static_cast<size_t>((rows + 63) / 64), 0);
     m_follows.assign(static_cast<size_t>((rows + 63) / 64), 0);
+    m_tracksFollows = false;
     m_rows = rows;
 }
 
@@ -151,14 +152,14 @@ ReadingPairs ReadingSlices::pairsAt(qsizetype row) const
     return pairs;
 }
 
-void ReadingSlices::setWord(qsizetype w, const quint64 *words, quint64 follows)
+void ReadingSlices::setWord(qsizetype w, const quint64 *words)
 {
     for (int slice = 0; slice < Count; ++slice)
         at(slice, w) = words[slice];
-    m_follows[static_cast<size_t>(w)] = follows;
 }
 
-ReadingSlices readingSlicesOf(const TextColumn &questions, const TextColumn &initials, const std::atomic<bool> *stop)
+ReadingSlices readingSlicesOf(const TextColumn &questions, const TextColumn &initials, const std::atomic<bool> *stop,
+                              bool follows)
 {
     const qsizetype count = std::min(questions.rowCount(), initials.rowCount());
     ReadingSlices slices;
@@ -171,7 +172,6 @@ ReadingSlices readingSlicesOf(const TextColumn &questions, const TextColumn &ini
             if (stop && w % 64 == 0 && stop->load(std::memory_order_relaxed))
                 return;
             std::fill(std::begin(bits), std::end(bits), 0);
-            quint64 follows = 0;
             const qsizetype end = std::min(count, (w + 1) * 64);
             for (qsizetype row = w * 64; row < end; ++row) {
                 quint32 letters = 0;
@@ -182,20 +182,45 @@ ReadingSlices readingSlicesOf(const TextColumn &questions, const TextColumn &ini
                     addStoredInitialsBits(initials.likeView(row), &letters, &pairs);
                 const quint64 mask = quint64(1) << (row % 64);
                 forEachSlice(letters, pairs, [&](int slice) { bits[slice] |= mask; });
-                if (initialsFollowQuestion(questions, initials, row))
-                    follows |= mask;
             }
-            slices.setWord(w, bits, follows);
+            slices.setWord(w, bits);
+        }
+    };
+    // Which rows' stored initials follow from the question, once the slices are there: the
+    // table this needs may take a while to be made the first time, and cannot be stopped.
+    auto followPart = [&](qsizetype from, qsizetype to) {
+        for (qsizetype w = from; w < to; ++w) {
+            if (stop && w % 64 == 0 && stop->load(std::memory_order_relaxed))
+                return;
+            quint64 bits = 0;
+            const qsizetype end = std::min(count, (w + 1) * 64);
+            for (qsizetype row = w * 64; row < end; ++row) {
+                if (initialsFollowQuestion(questions, initials, row))
+                    bits |= quint64(1) << (row % 64);
+            }
+            slices.setFollowsWord(w, bits);
         }
     };
     if (count < SplitRows || std::thread::hardware_concurrency() < 2) {
         part(0, words);
+        if (follows && !(stop && stop->load(std::memory_order_relaxed))) {
+            InitialsByUnit::table();
+            followPart(0, words);
+            slices.setTracksFollows();
+        }
         return slices;
     }
-    // The halves write different words of the same vector.
+    // The halves write different words of the same vectors.
     std::thread helper([&] { part(words / 2, words); });
     part(0, words / 2);
     helper.join();
+    if (follows && !(stop && stop->load(std::memory_order_relaxed))) {
+        InitialsByUnit::table();
+        std::thread second([&] { followPart(words / 2, words); });
+        followPart(0, words / 2);
+        second.join();
+        slices.setTracksFollows();
+    }
     return slices;
 }
 

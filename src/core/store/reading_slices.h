@@ -67,12 +67,15 @@ public:
     void markLoose(qsizetype row) { m_loose[static_cast<size_t>(row / 64)] |= quint64(1) << (row % 64); }
     // The loose rows among [64 * word, 64 * word + 64).
     quint64 looseWord(qsizetype word) const { return m_loose[static_cast<size_t>(word)]; }
-    // Whether a row's stored initials follow from its question (initialsFollowQuestion).
+    // Whether a row's stored initials follow from its question (initialsFollowQuestion). Only
+    // slices that track it keep it (large banks, built in the background): elsewhere no row
+    // is said to follow, and each is read from the stored initials.
+    bool tracksFollows() const { return m_tracksFollows; }
     void setFollows(qsizetype row, bool follows)
     {
         const quint64 bit = quint64(1) << (row % 64);
         quint64 &word = m_follows[static_cast<size_t>(row / 64)];
-        word = follows ? word | bit : word & ~bit;
+        word = follows && m_tracksFollows ? word | bit : word & ~bit;
     }
     // The rows among [64 * word, 64 * word + 64) whose stored initials follow from the question.
     quint64 followsWord(qsizetype word) const { return m_follows[static_cast<size_t>(word)]; }
@@ -80,9 +83,12 @@ public:
     ReadingPairs pairsAt(qsizetype row) const;
     qsizetype bytes() const { return static_cast<qsizetype>(m_words.capacity() * sizeof(quint64)); }
 
-    // Rows [64 * word, 64 * word + 64) at once: `words` holds one word per slice, `follows` the
-    // rows whose stored initials follow from the question.
-    void setWord(qsizetype word, const quint64 *words, quint64 follows);
+    // Rows [64 * word, 64 * word + 64) at once: `words` holds one word per slice.
+    void setWord(qsizetype word, const quint64 *words);
+    // The rows of the word whose stored initials follow from the question.
+    void setFollowsWord(qsizetype word, quint64 follows) { m_follows[static_cast<size_t>(word)] = follows; }
+    // Every row's word is set: from now on the slices track it.
+    void setTracksFollows() { m_tracksFollows = true; }
 
 private:
     static size_t indexOf(int slice, qsizetype word)
@@ -95,6 +101,7 @@ private:
     // One bit per row, 64 rows to a word.
     std::vector<quint64> m_loose;
     std::vector<quint64> m_follows;
+    bool m_tracksFollows = false;
     qsizetype m_rows = 0;
 };
 
@@ -113,8 +120,11 @@ qsizetype initialsOfUnits(QStringView question, char16_t *out);
 void addStoredInitialsBits(QStringView text, quint32 *letters, ReadingPairs *pairs);
 
 // The slices of every row of `questions` and `initials` (none for NULL), built on two threads
-// for large columns. Once `stop` is set the build ends early and what it answers is incomplete.
+// for large columns; with `follows`, which rows' stored initials follow from the question as
+// well (the first time in a process this waits for the initials table to be made, which takes
+// a tenth of a second or more). Once `stop` is set the build ends early and what it answers is
+// incomplete.
 ReadingSlices readingSlicesOf(const TextColumn &questions, const TextColumn &initials,
-                              const std::atomic<bool> *stop = nullptr);
+                              const std::atomic<bool> *stop = nullptr, bool follows = false);
 
 } // namespace yz
