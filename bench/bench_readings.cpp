@@ -97,7 +97,7 @@ void timeSearches(int rows, int reps)
     for (int r = 0; r < 3; ++r) {
         QElapsedTimer build;
         build.start();
-        const ReadingSlices index = readingSlicesOf(*mirror.questionColumn(), *mirror.initialsColumn());
+        const ReadingSlices index = readingSlicesOf(*mirror.questionColumn(), *mirror.initialsColumn(), nullptr, true);
         builds.push_back(msOf(build));
     }
     std::printf("\n%d questions: reading index %lld bytes (%.1f MiB), built in %.1f ms (median of 3; the whole "

@@ -636,7 +636,7 @@ void printReadingIndexBuild(Program &p, int reps)
     for (int r = 0; r < std::max(1, reps / 2); ++r) {
         QElapsedTimer build;
         build.start();
-        const ReadingSlices index = readingSlicesOf(*mirror.questionColumn(), *mirror.initialsColumn());
+        const ReadingSlices index = readingSlicesOf(*mirror.questionColumn(), *mirror.initialsColumn(), nullptr, true);
         builds.push_back(msSince(build));
         if (index.rowCount() != mirror.rowCount())
             std::printf("  (reading letters of %lld rows for %lld)\n", static_cast<long long>(index.rowCount()),
