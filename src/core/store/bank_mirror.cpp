@@ -67,17 +67,6 @@ bool storeRow(MirrorColumns &columns, qsizetype row, qint64 id, const QString &q
     return true;
 }
 
-// The bits a row takes in the reading slices: its question's readings and its stored initials.
-void rowBitsOf(const MirrorColumns &columns, qsizetype row, quint32 *letters, ReadingPairs *pairs)
-{
-    *letters = 0;
-    *pairs = ReadingPairs();
-    if (!columns.questions->isNull(row))
-        *pairs = readingPairs(columns.questions->view(row), letters);
-    if (!columns.initials->isNull(row))
-        addStoredInitialsBits(columns.initials->likeView(row), letters, pairs);
-}
-
 // Texts whose pattern is more than a plain run: wildcards, or a U+0000 that ends the pattern
 // early (LikePattern), so that a longer text need not find less.
 bool hasWildcard(QStringView text)
@@ -960,7 +949,7 @@ bool BankMirror::recordInserted(qint64 id, const QString &question, const QStrin
     m_answerUnits.addRow(rowCount() - 1, m_columns.answers->view(rowCount() - 1));
     quint32 letters = 0;
     ReadingPairs pairs;
-    rowBitsOf(m_columns, rowCount() - 1, &letters, &pairs);
+    rowBitsOf(*m_columns.questions, *m_columns.initials, rowCount() - 1, &letters, &pairs);
     m_readingSlices.appendRow(letters, pairs);
     noteFollows(rowCount() - 1);
     if (m_similarBuilt)
@@ -994,7 +983,7 @@ bool BankMirror::recordUpdated(qint64 id, const QString &question, const QString
     m_answerUnits.addRow(row, m_columns.answers->view(row));
     quint32 letters = 0;
     ReadingPairs pairs;
-    rowBitsOf(m_columns, row, &letters, &pairs);
+    rowBitsOf(*m_columns.questions, *m_columns.initials, row, &letters, &pairs);
     m_readingSlices.setRow(row, letters, pairs);
     noteFollows(row);
     if (m_similarBuilt)

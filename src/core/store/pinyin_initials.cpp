@@ -92,8 +92,8 @@ const char16_t *InitialsByUnit::table()
             made[unit] = unit;
         made[0] = Mixed;
         // Every other unit of the plane is encoded in one pass, each followed by a line feed
-        // (no GBK character holds the byte 0x0A), instead of one call per unit: the table is
-        // made while the window waits for its first search by readings.
+        // (no GBK character holds the byte 0x0A): one call per unit took 190 ms, which a build
+        // of the reading index could not cut short.
         QString all;
         all.reserve(2 * 0x10000);
         for (char32_t code = 0x80; code < 0x10000; ++code) {

@@ -86,6 +86,17 @@ qsizetype initialsOfUnits(QStringView question, char16_t *out)
     return at;
 }
 
+void rowBitsOf(const TextColumn &questions, const TextColumn &initials, qsizetype row, quint32 *letters,
+               ReadingPairs *pairs)
+{
+    *letters = 0;
+    *pairs = ReadingPairs();
+    if (!questions.isNull(row))
+        *pairs = readingPairs(questions.view(row), letters);
+    if (!initials.isNull(row))
+        addStoredInitialsBits(initials.likeView(row), letters, pairs);
+}
+
 void ReadingSlices::reset(qsizetype rows)
 {
     const qsizetype chunks = (rows + ChunkWords * 64 - 1) / (ChunkWords * 64);
@@ -176,10 +187,7 @@ ReadingSlices readingSlicesOf(const TextColumn &questions, const TextColumn &ini
             for (qsizetype row = w * 64; row < end; ++row) {
                 quint32 letters = 0;
                 ReadingPairs pairs;
-                if (!questions.isNull(row))
-                    pairs = readingPairs(questions.view(row), &letters);
-                if (!initials.isNull(row))
-                    addStoredInitialsBits(initials.likeView(row), &letters, &pairs);
+                rowBitsOf(questions, initials, row, &letters, &pairs);
                 const quint64 mask = quint64(1) << (row % 64);
                 forEachSlice(letters, pairs, [&](int slice) { bits[slice] |= mask; });
             }

@@ -15,7 +15,7 @@ class TextColumn;
 // slices its letters need, 64 rows to a word, instead of every row's whole record.
 //
 // A row's letter and pair slices also hold the letters and neighbouring letter pairs of its
-// stored initials (storedInitialsBits), so the same slices turn down the rows whose stored
+// stored initials (addStoredInitialsBits), so the same slices turn down the rows whose stored
 // initials cannot hold a plain text. A row whose stored initials were replaced by others
 // without its question being read again keeps the old text's bits beside the new ones; it is
 // marked loose, as its letter bits then no longer say exactly what it holds.
@@ -113,6 +113,11 @@ bool initialsFollowQuestion(const TextColumn &questions, const TextColumn &initi
 // (room for QuestionBank::InitialsLength units); how many. Only for questions whose units
 // are none of them mixed.
 qsizetype initialsOfUnits(QStringView question, char16_t *out);
+
+// The bits row `row` takes: the readings of its question and the letters and pairs of its
+// stored initials (none for NULL).
+void rowBitsOf(const TextColumn &questions, const TextColumn &initials, qsizetype row, quint32 *letters,
+               ReadingPairs *pairs);
 
 // Adds to `letters` and `pairs` the letters of a stored initials text (A-Z as a-z, as the
 // bank's LIKE compares them) and the pair bit of every two neighbouring letters in it.
