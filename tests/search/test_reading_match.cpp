@@ -10,7 +10,9 @@
 #include "core/store/reading_match.h"
 #include "core/store/statement_channel.h"
 
+#include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,6 +247,73 @@ private slots:
         const ReadingPairs got = ReadingQuery(query).requiredPairs();
         for (int word = 0; word < ReadingPairs::PairWords; ++word)
             QCOMPARE(got.bits[word], expected.bits[word]);
+    }
+
+    // Every reading's first two letters and every pair of two common letters have a bit that
+    // nothing else shares; the other pairs share the bits after those.
+    void exactBits()
+    {
+        const PinyinReadings &readings = PinyinReadings::instance();
+        for (int syllable = 0; syllable < readings.syllableCount(); ++syllable) {
+            const std::string_view letters = readings.syllable(syllable);
+            if (letters.size() >= 2)
+                QVERIFY2(ReadingPairs::startIsExact(letters[0] - 'a', letters[1] - 'a'), letters.data());
+        }
+        // Bit -> how many pairs (starts) take it, and whether one of them is kept exactly.
+        QHash<int, int> pairsOn;
+        QHash<int, int> startsOn;
+        QSet<int> exactPairs;
+        QSet<int> exactStarts;
+        for (int first = 0; first < 26; ++first) {
+            for (int second = 0; second < 26; ++second) {
+                const int pair = ReadingPairs::pairBit(first, second);
+                const int start = ReadingPairs::startBit(first, second);
+                QVERIFY(pair >= 0 && pair < ReadingPairs::PairWords * 64);
+                QVERIFY(start >= 0 && start < ReadingPairs::StartWords * 64);
+                ++pairsOn[pair];
+                ++startsOn[start];
+                if (ReadingPairs::pairIsExact(first, second))
+                    exactPairs.insert(pair);
+                if (ReadingPairs::startIsExact(first, second))
+                    exactStarts.insert(start);
+            }
+        }
+        QCOMPARE(exactPairs.size(), ReadingPairs::CommonCount * ReadingPairs::CommonCount);
+        for (const int bit : exactPairs)
+            QCOMPARE(pairsOn.value(bit), 1);
+        for (const int bit : exactStarts)
+            QCOMPARE(startsOn.value(bit), 1);
+        QVERIFY(ReadingPairs::pairIsExact('z' - 'a', 'q' - 'a') && !ReadingPairs::pairIsExact('l' - 'a', 'i' - 'a'));
+    }
+
+    // Which queries the bits alone decide.
+    void decidingBits_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("bits");
+        QTest::newRow("one letter") << u"q"_qs << u"letter"_qs;
+        QTest::newRow("two initials") << u"zq"_qs << u"pair"_qs;
+        QTest::newRow("upper case") << u"ZQ"_qs << u"pair"_qs;
+        QTest::newRow("a syllable's beginning") << u"zh"_qs << u"pair start"_qs;
+        QTest::newRow("a pair shared with others") << u"li"_qs << u""_qs;
+        QTest::newRow("three letters") << u"lzj"_qs << u""_qs;
+        QTest::newRow("not letters") << u"z1"_qs << u""_qs;
+        QTest::newRow("a wildcard") << u"z%"_qs << u""_qs;
+    }
+
+    void decidingBits()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, bits);
+        QStringList kinds;
+        const ReadingQuery compiled(query);
+        for (const ReadingQuery::RowBit bit : compiled.decidingBits()) {
+            kinds << (bit.kind == ReadingQuery::RowBit::Letter ? u"letter"_qs
+                      : bit.kind == ReadingQuery::RowBit::Pair ? u"pair"_qs
+                      : bit.kind == ReadingQuery::RowBit::Start ? u"start"_qs
+                                                                 : u"any"_qs);
+        }
+        QCOMPARE(kinds.join(u' '), bits);
     }
 
     void readingPairsOfText()
@@ -527,7 +596,8 @@ private slots:
     // The stored initials are searched through the letters and pairs the index keeps of them,
     // switch on and off: upper-case letters, punctuation, a U+0000 (the bank's LIKE reads no
     // further), and initials replaced later, one of them while the index is being built on a
-    // large bank, some losing a letter that a one-letter search must no longer find.
+    // large bank, some losing a letter or a pair that a search of one or two letters, decided by
+    // the index alone, must no longer find.
     void storedInitialsThroughTheIndex_data()
     {
         QTest::addColumn<int>("rows");
@@ -583,7 +653,7 @@ private slots:
         mirror.load(columns, stamp, 50000);
         auto check = [&](const char *when) {
             for (const char *query : {"a", "A", "x", "z", "ab", "AB", "xa", "bxa", "zq", "cq", "a1", "中a", "x b",
-                                      " ", "xian", "qa"}) {
+                                      " ", "xian", "qa", "bx", "XB", "zh", "ch", "qz", "xx", "zx"}) {
                 const QString text = QString::fromUtf8(query);
                 const LikePattern designed(text);
                 const ReadingQuery byReadings(text);

@@ -418,7 +418,7 @@ bool fewRowsHold(const ReadingSlices &slices, const std::vector<int> &needed, qs
 // gathered a batch at a time and their texts fetched together before any is matched, as they
 // lie scattered over the columns.
 SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slices, const ReadingQuery *query,
-                         const LikePattern &like, bool likeIsOneLetter, const std::vector<int> *designed,
+                         const LikePattern &like, bool likeIsQueryLetters, const std::vector<int> *designed,
                          const std::vector<int> &initialsNeed, const std::vector<int> *within)
 {
     const TextColumn &questions = *columns.questions;
@@ -445,19 +445,25 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
         }
         if (query->lead(0) >= 0) {
             leadStart = ReadingSlices::sliceOf(
-                {ReadingQuery::RowBit::Start, quint8(ReadingPairs::startBit(query->lead(0), query->lead(1)))});
+                {ReadingQuery::RowBit::Start, quint16(ReadingPairs::startBit(query->lead(0), query->lead(1)))});
             leadPair = ReadingSlices::sliceOf(
-                {ReadingQuery::RowBit::Pair, quint8(ReadingPairs::pairBit(query->lead(0), query->lead(1)))});
+                {ReadingQuery::RowBit::Pair, quint16(ReadingPairs::pairBit(query->lead(0), query->lead(1)))});
         }
         for (const ReadingQuery::SpellStep &step : query->spellSteps())
             steps.push_back(
                 {step.from, step.to, ReadingSlices::sliceOf(step.rows), ReadingSlices::sliceOf(step.allowed)});
     }
     const auto positions = query ? static_cast<size_t>(query->size()) + 1 : 1;
-    // A one-letter query is decided by the letter's slice, which holds both the readings'
-    // initials and the stored initials' letters: exact for the stored initials only when the
-    // text is that letter itself, and only on rows that are not loose.
-    const bool decided = query && query->decidedByInitials() && likeIsOneLetter;
+    // A query of one or two letters may be decided by the slices of its letter or pair (and
+    // start), which hold both the readings' bits and the stored initials' letters and pairs:
+    // exact for the stored initials only when the text is those letters themselves, and only
+    // on rows that are not loose.
+    std::vector<int> deciding;
+    if (query && likeIsQueryLetters) {
+        for (const ReadingQuery::RowBit bit : query->decidingBits())
+            deciding.push_back(ReadingSlices::sliceOf(bit));
+    }
+    const bool decided = !deciding.empty();
     const char16_t *const *questionBegins = questions.begins().data();
     const char16_t *const *initialsBegins = initials.begins().data();
     const quint32 *questionSizes = questions.sizes().data();
@@ -536,10 +542,13 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                     candidates = reached.back();
                 }
                 if (decided) {
-                    const quint64 exact = candidates & ~slices.looseWord(w);
-                    found |= exact;
-                    candidates &= ~exact;
-                    byInitials &= ~exact;
+                    quint64 held = 0;
+                    for (const int s : deciding)
+                        held |= slice(s);
+                    const quint64 loose = slices.looseWord(w);
+                    found |= rows & held & ~loose;
+                    candidates &= loose;
+                    byInitials &= loose;
                 }
                 const quint64 fromQuestion = byInitials & slices.followsWord(w);
                 const quint64 questionRead = candidates | fromQuestion;
@@ -872,9 +881,9 @@ bool BankMirror::updateInitialsAt(const std::vector<int> &rows, const QStringLis
     for (qsizetype i = 0; i < named; ++i) {
         const qsizetype row = rows[static_cast<size_t>(i)];
         quint32 before = 0;
-        ReadingPairs unused;
+        ReadingPairs pairsBefore;
         if (!m_columns.initials->isNull(row))
-            addStoredInitialsBits(m_columns.initials->likeView(row), &before, &unused);
+            addStoredInitialsBits(m_columns.initials->likeView(row), &before, &pairsBefore);
         if (!m_columns.initials->replace(row, initials.at(i), false)) {
             invalidate();
             return false;
@@ -882,12 +891,13 @@ bool BankMirror::updateInitialsAt(const std::vector<int> &rows, const QStringLis
         if (rebuild)
             continue;
         // The question's readings are not read again (this can be every row of the bank): the
-        // new text's bits join the old ones, and a row that lost a letter is marked loose.
+        // new text's bits join the old ones, and a row that lost a letter or a pair is marked
+        // loose.
         quint32 after = 0;
         ReadingPairs pairs;
         addStoredInitialsBits(m_columns.initials->likeView(row), &after, &pairs);
         m_readingSlices.addToRow(row, after, pairs);
-        if ((before & ~after) != 0)
+        if ((before & ~after) != 0 || !pairs.contains(pairsBefore))
             m_readingSlices.markLoose(row);
         noteFollows(row);
     }
@@ -1086,23 +1096,28 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
         m_readingSlices.rowCount() == column->rowCount())
         initialsNeed = storedInitialsSlices(inner);
     const LikePattern like(inner);
-    const bool likeIsOneLetter = folded.size() == 1 && folded.front() >= u'a' && folded.front() <= u'z';
+    // The stored initials' letters and pairs in the reading index hold a text of one or two
+    // letters exactly.
+    const bool likeIsQueryLetters =
+        (folded.size() == 1 || folded.size() == 2) &&
+        std::all_of(folded.begin(), folded.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
     // Each row left costs a wait for its scattered text, where one pass over the column reads
     // the texts in order: the pass wins unless very few rows are left. A search by readings
     // reads the questions of about the same rows anyway, and most rows' stored initials can be
     // read off their question.
     const qsizetype share = readings ? 10 : 100;
-    // One letter by readings is decided by its slice alone, which holds the stored initials'
-    // letters too: only loose rows are matched, however many rows hold the letter.
-    const bool decidedBySlices = readings && readings->decidedByInitials() && likeIsOneLetter;
+    // One letter, or two whose pair (and start) the index keeps exactly, by readings is decided
+    // by the slices alone, which hold the stored initials' letters and pairs too: only loose
+    // rows are matched, however many rows hold the letters.
+    const bool decidedBySlices = readings && !readings->decidingBits().empty() && likeIsQueryLetters;
     SharedRows hits;
     if (!initialsNeed.empty() && (decidedBySlices || fewRowsHold(m_readingSlices, initialsNeed, share))) {
-        hits = joinSliceHits(m_columns, m_readingSlices, readings.get(), like, likeIsOneLetter,
+        hits = joinSliceHits(m_columns, m_readingSlices, readings.get(), like, likeIsQueryLetters,
                              nullptr, initialsNeed, within);
     } else {
         hits = matchColumn(*column, inner, fewEarlier ? within : nullptr, presence);
         if (readings)
-            hits = joinSliceHits(m_columns, m_readingSlices, readings.get(), like, likeIsOneLetter, hits.get(), {},
+            hits = joinSliceHits(m_columns, m_readingSlices, readings.get(), like, likeIsQueryLetters, hits.get(), {},
                                  within);
     }
     m_last.valid = true;

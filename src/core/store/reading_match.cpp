@@ -109,6 +109,18 @@ ReadingQuery::ReadingQuery(QStringView text)
         m_lead[0] = int(m_query[0] - U'a');
         m_lead[1] = int(m_query[1] - U'a');
     }
+    // One letter is matched by a character that can begin with it, two by such neighbours or by
+    // one character whose reading begins with both: nothing else can consume them.
+    if (n == 1 && isLetter(m_query[0])) {
+        m_deciding = {{RowBit::Letter, quint16(m_query[0] - U'a')}};
+    } else if (n == 2 && m_lead[0] >= 0 && ReadingPairs::pairIsExact(m_lead[0], m_lead[1])) {
+        const bool syllable = beginsSomeSyllable(readings, std::u32string_view(m_query));
+        if (!syllable || ReadingPairs::startIsExact(m_lead[0], m_lead[1])) {
+            m_deciding = {{RowBit::Pair, quint16(ReadingPairs::pairBit(m_lead[0], m_lead[1]))}};
+            if (syllable)
+                m_deciding.push_back({RowBit::Start, quint16(ReadingPairs::startBit(m_lead[0], m_lead[1]))});
+        }
+    }
 
     // The ways to cut the query into characters' shares, as steps between positions: anything
     // but a letter is a character's whole share; a letter begins a share of one letter (a
@@ -133,9 +145,9 @@ ReadingQuery::ReadingQuery(QStringView text)
                 SpellStep step{int(p), int(end), {}, {}};
                 step.rows = end == p + 1
                                 ? RowBit{RowBit::Letter, quint8(letter)}
-                                : RowBit{RowBit::Start, quint8(ReadingPairs::startBit(letter, int(m_query[p + 1] - U'a')))};
+                                : RowBit{RowBit::Start, quint16(ReadingPairs::startBit(letter, int(m_query[p + 1] - U'a')))};
                 if (end < n && isLetter(m_query[end]))
-                    step.allowed = {RowBit::Pair, quint8(ReadingPairs::pairBit(letter, int(m_query[end] - U'a')))};
+                    step.allowed = {RowBit::Pair, quint16(ReadingPairs::pairBit(letter, int(m_query[end] - U'a')))};
                 m_steps.push_back(step);
             }
         }
@@ -268,7 +280,7 @@ bool ReadingQuery::maySpell(quint32 initials, const ReadingPairs &pairs) const
         case RowBit::Pair:
             return pairs.hasPairBit(bit.bit);
         case RowBit::Start:
-            return ((pairs.starts >> bit.bit) & 1) != 0;
+            return pairs.hasStartBit(bit.bit);
         case RowBit::Any:
             break;
         }

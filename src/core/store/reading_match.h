@@ -12,25 +12,48 @@ namespace yz {
 class PinyinReadings;
 
 // Pairs of letters (first, second) such that two neighbouring characters of a text can begin
-// a match with them (readingInitials of each), hashed into 256 bits; and the first two
-// letters of every reading of its characters, hashed into 64 more. With 256 pair bits a
-// query needing three pairs leaves a quarter to a half fewer rows to read than with 128.
+// a match with them (readingInitials of each), and the first two letters of every reading of
+// its characters, each set as one bit of a fixed table.
+//
+// A pair of two letters that begin most Chinese syllables in use (CommonLetters) and every
+// reading's first two letters have a bit of their own, so for them the bit says exactly
+// whether the text has them: a query of two such letters is decided by the bits alone. The
+// rarer pairs share the last 64 pair bits by a hash, where a bit only says a text may have them.
 struct ReadingPairs {
-    static constexpr int PairWords = 4;
-    quint64 bits[PairWords] = {};
-    quint64 starts = 0;
+    // The letters whose pairs are kept exactly: 256 pairs in bits 0-255.
+    static constexpr char CommonLetters[] = "sdyzjxlhgtbwmqcn";
+    static constexpr int CommonCount = 16;
+    static constexpr int SharedPairBits = 64;
+    static constexpr int PairWords = (CommonCount * CommonCount + SharedPairBits) / 64;
+    // The first two letters of every Mandarin syllable, one start bit each; any other start
+    // shares the bits after the listed ones (none occurs while the readings are these).
+    static constexpr char StartList[] =
+        "aianaobabebibobucacechcicocudadedidodueienerfafefifofugagegoguhahehmhnhohujijuka"
+        "kekokulalelilolulvmamemimomunanengninonunvoupapepipopuqiqurarerirorusaseshsisosu"
+        "tatetitotuwawewowuxixuyayeyiyoyuzazezhzizozu";
+    static constexpr int StartWords = 2;
 
-    static quint32 hash(int first, int second) { return quint32(first * 26 + second) * 2654435761u; }
-    // The bit a pair takes in `bits` (0-255) and a reading's first two letters in `starts` (0-63).
-    static int pairBit(int first, int second) { return int(hash(first, second) >> 24); }
-    static int startBit(int first, int second) { return int(hash(first, second) >> 26); }
+    quint64 bits[PairWords] = {};
+    quint64 starts[StartWords] = {};
+
+    // The bit a pair takes in `bits`, and whether no other pair takes it.
+    static int pairBit(int first, int second) { return slotTable().pair[first * 26 + second]; }
+    static bool pairIsExact(int first, int second) { return pairBit(first, second) < CommonCount * CommonCount; }
+    // The bit a reading's first two letters take in `starts`, and whether no other start takes it.
+    static int startBit(int first, int second) { return slotTable().start[first * 26 + second]; }
+    static bool startIsExact(int first, int second) { return startBit(first, second) < slotTable().listedStarts; }
     void add(int first, int second)
     {
         const int bit = pairBit(first, second);
         bits[bit >> 6] |= quint64(1) << (bit & 63);
     }
-    void addStart(int first, int second) { starts |= quint64(1) << startBit(first, second); }
+    void addStart(int first, int second)
+    {
+        const int bit = startBit(first, second);
+        starts[bit >> 6] |= quint64(1) << (bit & 63);
+    }
     bool hasPairBit(int bit) const { return (bits[bit >> 6] >> (bit & 63)) & 1; }
+    bool hasStartBit(int bit) const { return (starts[bit >> 6] >> (bit & 63)) & 1; }
     // Every pair of `wanted` (its starts left aside) is here.
     bool contains(const ReadingPairs &wanted) const
     {
@@ -41,7 +64,7 @@ struct ReadingPairs {
         return true;
     }
     bool hasPair(int first, int second) const { return hasPairBit(pairBit(first, second)); }
-    bool hasStart(int first, int second) const { return (starts >> startBit(first, second)) & 1; }
+    bool hasStart(int first, int second) const { return hasStartBit(startBit(first, second)); }
     bool hasNoPairs() const
     {
         for (const quint64 word : bits) {
@@ -50,7 +73,45 @@ struct ReadingPairs {
         }
         return true;
     }
-    bool isEmpty() const { return hasNoPairs() && starts == 0; }
+    bool isEmpty() const { return hasNoPairs() && starts[0] == 0 && starts[1] == 0; }
+
+private:
+    struct Slots {
+        quint16 pair[26 * 26];
+        quint8 start[26 * 26];
+        int listedStarts;
+    };
+    static constexpr Slots makeSlots()
+    {
+        Slots made{};
+        int common[26];
+        for (int &place : common)
+            place = -1;
+        for (int i = 0; i < CommonCount; ++i)
+            common[CommonLetters[i] - 'a'] = i;
+        auto hash = [](int first, int second) { return quint32(first * 26 + second) * 2654435761u; };
+        for (int first = 0; first < 26; ++first) {
+            for (int second = 0; second < 26; ++second) {
+                const bool exact = common[first] >= 0 && common[second] >= 0;
+                made.pair[first * 26 + second] =
+                    quint16(exact ? common[first] * CommonCount + common[second]
+                                  : CommonCount * CommonCount + int(hash(first, second) >> 26));
+            }
+        }
+        const int listed = int(sizeof(StartList) - 1) / 2;
+        made.listedStarts = listed;
+        const int shared = StartWords * 64 - listed;
+        for (int at = 0; at < 26 * 26; ++at)
+            made.start[at] = quint8(listed + int((quint32(at) * 2654435761u) >> 16) % shared);
+        for (int i = 0; i < listed; ++i)
+            made.start[(StartList[2 * i] - 'a') * 26 + (StartList[2 * i + 1] - 'a')] = quint8(i);
+        return made;
+    }
+    static const Slots &slotTable()
+    {
+        static constexpr Slots made = makeSlots();
+        return made;
+    }
 };
 
 // The pinyin search over every reading of a character (core/platform/pinyin_readings.h).
@@ -104,7 +165,7 @@ public:
     struct RowBit {
         enum Kind : quint8 { Any, Letter, Pair, Start };
         Kind kind = Any;
-        quint8 bit = 0;
+        quint16 bit = 0;
     };
     // maySpell() as steps that a filter can take over many texts at once: a text reaches
     // position `to` when it reaches `from` and has both bits. Position 0 is reached by every
@@ -127,9 +188,13 @@ public:
     // of which begins a character's share in every match ("lzjc"), every UTF-16 unit gets the
     // query positions it can take, and a text is read in one pass without branches.
     void prepareForManyTexts();
-    // True when readingInitials() alone decides a match: a query of one letter matches
-    // exactly the texts with a character that can begin with it.
-    bool decidedByInitials() const { return m_usable && m_size == 1 && m_query[0] >= U'a' && m_query[0] <= U'z'; }
+    // Bits of a text's readingInitials() and readingPairs() of which it matches exactly when it
+    // has one: for a query of one letter, the letter (a character that can begin with it); for
+    // two letters whose pair and start have bits of their own (ReadingPairs), the pair (two
+    // neighbouring characters that begin with one each) and, when the two letters begin a
+    // syllable, the start (one character with a reading that begins with both). Empty for every
+    // other query.
+    const std::vector<RowBit> &decidingBits() const { return m_deciding; }
 
     // Where the first match lies in `text` (UTF-16 units): the leftmost start, and the
     // shortest run of characters from there. start is -1 when there is none.
@@ -170,6 +235,7 @@ private:
     std::vector<quint8> m_starts;
     // spellSteps(); empty for long queries.
     std::vector<SpellStep> m_steps;
+    std::vector<RowBit> m_deciding;
     // Whether each query letter begins a share in every match, so each character's share is
     // one letter.
     bool m_oneLetterShares = false;

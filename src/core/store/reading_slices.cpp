@@ -25,8 +25,10 @@ void forEachSlice(quint32 initials, const ReadingPairs &pairs, Bit bit)
         for (quint64 bits = pairs.bits[word]; bits != 0; bits &= bits - 1)
             bit(ReadingSlices::LetterSlices + word * 64 + std::countr_zero(bits));
     }
-    for (quint64 bits = pairs.starts; bits != 0; bits &= bits - 1)
-        bit(ReadingSlices::LetterSlices + ReadingSlices::PairSlices + std::countr_zero(bits));
+    for (int word = 0; word < ReadingPairs::StartWords; ++word) {
+        for (quint64 bits = pairs.starts[word]; bits != 0; bits &= bits - 1)
+            bit(ReadingSlices::LetterSlices + ReadingSlices::PairSlices + word * 64 + std::countr_zero(bits));
+    }
 }
 
 } // namespace
@@ -159,7 +161,7 @@ ReadingPairs ReadingSlices::pairsAt(qsizetype row) const
     for (int bit = 0; bit < PairSlices; ++bit)
         pairs.bits[bit / 64] |= ((word(LetterSlices + bit, row / 64) >> (row % 64)) & 1) << (bit % 64);
     for (int bit = 0; bit < StartSlices; ++bit)
-        pairs.starts |= ((word(LetterSlices + PairSlices + bit, row / 64) >> (row % 64)) & 1) << bit;
+        pairs.starts[bit / 64] |= ((word(LetterSlices + PairSlices + bit, row / 64) >> (row % 64)) & 1) << (bit % 64);
     return pairs;
 }
 

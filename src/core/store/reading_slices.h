@@ -17,8 +17,9 @@ class TextColumn;
 // A row's letter and pair slices also hold the letters and neighbouring letter pairs of its
 // stored initials (addStoredInitialsBits), so the same slices turn down the rows whose stored
 // initials cannot hold a plain text. A row whose stored initials were replaced by others
-// without its question being read again keeps the old text's bits beside the new ones; it is
-// marked loose, as its letter bits then no longer say exactly what it holds.
+// without its question being read again keeps the old text's bits beside the new ones; when the
+// old text had a letter or pair the new one lacks, the row is marked loose, as its bits then no
+// longer say exactly what it holds.
 //
 // Words are grouped by chunks of 4,096 rows: each slice's 64 words of a chunk lie together,
 // so a filter reads its slices in runs, and a new row needs at most one chunk more.
@@ -26,7 +27,7 @@ class ReadingSlices {
 public:
     static constexpr int LetterSlices = 26;
     static constexpr int PairSlices = ReadingPairs::PairWords * 64;
-    static constexpr int StartSlices = 64;
+    static constexpr int StartSlices = ReadingPairs::StartWords * 64;
     static constexpr int Count = LetterSlices + PairSlices + StartSlices;
     static constexpr int ChunkWords = 64;
 
