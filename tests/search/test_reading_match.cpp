@@ -286,34 +286,38 @@ private slots:
         QVERIFY(ReadingPairs::pairIsExact('z' - 'a', 'q' - 'a') && !ReadingPairs::pairIsExact('l' - 'a', 'i' - 'a'));
     }
 
-    // Which queries the bits alone decide.
+    // Which bits decide a query, and which of them say it matches.
     void decidingBits_data()
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("bits");
-        QTest::newRow("one letter") << u"q"_qs << u"letter"_qs;
-        QTest::newRow("two initials") << u"zq"_qs << u"pair"_qs;
-        QTest::newRow("upper case") << u"ZQ"_qs << u"pair"_qs;
-        QTest::newRow("a syllable's beginning") << u"zh"_qs << u"pair start"_qs;
-        QTest::newRow("a pair shared with others") << u"li"_qs << u""_qs;
-        QTest::newRow("three letters") << u"lzj"_qs << u""_qs;
-        QTest::newRow("not letters") << u"z1"_qs << u""_qs;
-        QTest::newRow("a wildcard") << u"z%"_qs << u""_qs;
+        QTest::newRow("one letter") << u"q"_qs << u"letter/"_qs;
+        QTest::newRow("two initials") << u"zq"_qs << u"pair/"_qs;
+        QTest::newRow("upper case") << u"ZQ"_qs << u"pair/"_qs;
+        QTest::newRow("a syllable's beginning") << u"zh"_qs << u"pair start/"_qs;
+        QTest::newRow("a pair only Latin letters give") << u"li"_qs << u"start/pair"_qs;
+        QTest::newRow("a rare pair") << u"xa"_qs << u"/pair"_qs;
+        QTest::newRow("three letters") << u"lzj"_qs << u"/"_qs;
+        QTest::newRow("not letters") << u"z1"_qs << u"/"_qs;
+        QTest::newRow("a wildcard") << u"z%"_qs << u"/"_qs;
     }
 
     void decidingBits()
     {
         QFETCH(QString, query);
         QFETCH(QString, bits);
-        QStringList kinds;
+        auto kinds = [](const std::vector<ReadingQuery::RowBit> &list) {
+            QStringList names;
+            for (const ReadingQuery::RowBit bit : list) {
+                names << (bit.kind == ReadingQuery::RowBit::Letter ? u"letter"_qs
+                          : bit.kind == ReadingQuery::RowBit::Pair ? u"pair"_qs
+                          : bit.kind == ReadingQuery::RowBit::Start ? u"start"_qs
+                                                                     : u"any"_qs);
+            }
+            return names.join(u' ');
+        };
         const ReadingQuery compiled(query);
-        for (const ReadingQuery::RowBit bit : compiled.decidingBits()) {
-            kinds << (bit.kind == ReadingQuery::RowBit::Letter ? u"letter"_qs
-                      : bit.kind == ReadingQuery::RowBit::Pair ? u"pair"_qs
-                      : bit.kind == ReadingQuery::RowBit::Start ? u"start"_qs
-                                                                 : u"any"_qs);
-        }
-        QCOMPARE(kinds.join(u' '), bits);
+        QCOMPARE(kinds(compiled.deciding().exact) + u'/' + kinds(compiled.deciding().maybe), bits);
     }
 
     void readingPairsOfText()
@@ -616,9 +620,9 @@ private slots:
             return out;
         };
         const QStringList storedAlphabet{u"a"_qs, u"A"_qs, u"b"_qs, u"B"_qs, u"x"_qs, u"X"_qs, u"z"_qs, u"q"_qs,
-                                         u"1"_qs, u" "_qs, u"，"_qs, u"中"_qs, QString(QChar(0)), u"é"_qs};
+                                         u"1"_qs, u" "_qs, u"，"_qs, u"中"_qs, QString(QChar(0)), u"é"_qs, u"i"_qs};
         const QStringList questionAlphabet{u"重"_qs, u"庆"_qs, u"西"_qs, u"安"_qs, u"先"_qs, u"行"_qs,
-                                           u"A"_qs,  u" "_qs,  u"b"_qs,  u"1"_qs};
+                                           u"A"_qs,  u" "_qs,  u"b"_qs,  u"1"_qs, u"I"_qs};
         // Half the stored initials are the question's own, as the bank keeps them (cut to the
         // stored length): those are read off the question.
         auto initialsFor = [&](const QVariant &question) {
@@ -653,7 +657,7 @@ private slots:
         mirror.load(columns, stamp, 50000);
         auto check = [&](const char *when) {
             for (const char *query : {"a", "A", "x", "z", "ab", "AB", "xa", "bxa", "zq", "cq", "a1", "中a", "x b",
-                                      " ", "xian", "qa", "bx", "XB", "zh", "ch", "qz", "xx", "zx"}) {
+                                      " ", "xian", "qa", "bx", "XB", "zh", "ch", "qz", "xx", "zx", "xi", "ai", "bi"}) {
                 const QString text = QString::fromUtf8(query);
                 const LikePattern designed(text);
                 const ReadingQuery byReadings(text);

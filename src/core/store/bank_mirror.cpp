@@ -454,16 +454,20 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                 {step.from, step.to, ReadingSlices::sliceOf(step.rows), ReadingSlices::sliceOf(step.allowed)});
     }
     const auto positions = query ? static_cast<size_t>(query->size()) + 1 : 1;
-    // A query of one or two letters may be decided by the slices of its letter or pair (and
-    // start), which hold both the readings' bits and the stored initials' letters and pairs:
-    // exact for the stored initials only when the text is those letters themselves, and only
-    // on rows that are not loose.
-    std::vector<int> deciding;
+    // A query of one or two letters is decided by the slices of its letter or pair (and start),
+    // which hold both the readings' bits and the stored initials' letters and pairs: for the
+    // stored initials only when the text is those letters themselves, and only on rows that are
+    // not loose. A row with an exact slice matches; only loose rows and rows with a slice that
+    // other bits share are matched one by one.
+    std::vector<int> exactSlices;
+    std::vector<int> maybeSlices;
     if (query && likeIsQueryLetters) {
-        for (const ReadingQuery::RowBit bit : query->decidingBits())
-            deciding.push_back(ReadingSlices::sliceOf(bit));
+        for (const ReadingQuery::RowBit bit : query->deciding().exact)
+            exactSlices.push_back(ReadingSlices::sliceOf(bit));
+        for (const ReadingQuery::RowBit bit : query->deciding().maybe)
+            maybeSlices.push_back(ReadingSlices::sliceOf(bit));
     }
-    const bool decided = !deciding.empty();
+    const bool decided = !exactSlices.empty() || !maybeSlices.empty();
     const char16_t *const *questionBegins = questions.begins().data();
     const char16_t *const *initialsBegins = initials.begins().data();
     const quint32 *questionSizes = questions.sizes().data();
@@ -543,12 +547,16 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                 }
                 if (decided) {
                     quint64 held = 0;
-                    for (const int s : deciding)
+                    for (const int s : exactSlices)
                         held |= slice(s);
+                    quint64 maybe = 0;
+                    for (const int s : maybeSlices)
+                        maybe |= slice(s);
                     const quint64 loose = slices.looseWord(w);
                     found |= rows & held & ~loose;
-                    candidates &= loose;
-                    byInitials &= loose;
+                    const quint64 unsure = loose | (maybe & ~held);
+                    candidates &= unsure;
+                    byInitials &= unsure;
                 }
                 const quint64 fromQuestion = byInitials & slices.followsWord(w);
                 const quint64 questionRead = candidates | fromQuestion;
@@ -1106,10 +1114,10 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
     // reads the questions of about the same rows anyway, and most rows' stored initials can be
     // read off their question.
     const qsizetype share = readings ? 10 : 100;
-    // One letter, or two whose pair (and start) the index keeps exactly, by readings is decided
-    // by the slices alone, which hold the stored initials' letters and pairs too: only loose
-    // rows are matched, however many rows hold the letters.
-    const bool decidedBySlices = readings && !readings->decidingBits().empty() && likeIsQueryLetters;
+    // One letter or two by readings is decided by the slices, which hold the stored initials'
+    // letters and pairs too: only loose rows and rows whose slice other bits share are matched,
+    // however many rows hold the letters.
+    const bool decidedBySlices = readings && !readings->deciding().isEmpty() && likeIsQueryLetters;
     SharedRows hits;
     if (!initialsNeed.empty() && (decidedBySlices || fewRowsHold(m_readingSlices, initialsNeed, share))) {
         hits = joinSliceHits(m_columns, m_readingSlices, readings.get(), like, likeIsQueryLetters,

@@ -112,13 +112,13 @@ ReadingQuery::ReadingQuery(QStringView text)
     // One letter is matched by a character that can begin with it, two by such neighbours or by
     // one character whose reading begins with both: nothing else can consume them.
     if (n == 1 && isLetter(m_query[0])) {
-        m_deciding = {{RowBit::Letter, quint16(m_query[0] - U'a')}};
-    } else if (n == 2 && m_lead[0] >= 0 && ReadingPairs::pairIsExact(m_lead[0], m_lead[1])) {
-        const bool syllable = beginsSomeSyllable(readings, std::u32string_view(m_query));
-        if (!syllable || ReadingPairs::startIsExact(m_lead[0], m_lead[1])) {
-            m_deciding = {{RowBit::Pair, quint16(ReadingPairs::pairBit(m_lead[0], m_lead[1]))}};
-            if (syllable)
-                m_deciding.push_back({RowBit::Start, quint16(ReadingPairs::startBit(m_lead[0], m_lead[1]))});
+        m_deciding.exact = {{RowBit::Letter, quint16(m_query[0] - U'a')}};
+    } else if (n == 2 && m_lead[0] >= 0) {
+        const RowBit pair{RowBit::Pair, quint16(ReadingPairs::pairBit(m_lead[0], m_lead[1]))};
+        (ReadingPairs::pairIsExact(m_lead[0], m_lead[1]) ? m_deciding.exact : m_deciding.maybe).push_back(pair);
+        if (beginsSomeSyllable(readings, std::u32string_view(m_query))) {
+            const RowBit start{RowBit::Start, quint16(ReadingPairs::startBit(m_lead[0], m_lead[1]))};
+            (ReadingPairs::startIsExact(m_lead[0], m_lead[1]) ? m_deciding.exact : m_deciding.maybe).push_back(start);
         }
     }
 

@@ -18,13 +18,17 @@ class PinyinReadings;
 // A pair of two letters that begin most Chinese syllables in use (CommonLetters) and every
 // reading's first two letters have a bit of their own, so for them the bit says exactly
 // whether the text has them: a query of two such letters is decided by the bits alone. The
-// rarer pairs share the last 64 pair bits by a hash, where a bit only says a text may have them.
+// rarer pairs share the other pair bits by a hash, where a bit only says a text may have them:
+// pairs with a letter no reading begins with (i, u, v: only Latin letters give them) share a
+// few bits of their own, which most texts lack, and the rest share the last bits.
 struct ReadingPairs {
     // The letters whose pairs are kept exactly: 256 pairs in bits 0-255.
     static constexpr char CommonLetters[] = "sdyzjxlhgtbwmqcn";
     static constexpr int CommonCount = 16;
-    static constexpr int SharedPairBits = 64;
-    static constexpr int PairWords = (CommonCount * CommonCount + SharedPairBits) / 64;
+    static constexpr char LatinOnlyLetters[] = "iuv";
+    static constexpr int LatinOnlyPairBits = 16;
+    static constexpr int SharedPairBits = 48;
+    static constexpr int PairWords = (CommonCount * CommonCount + LatinOnlyPairBits + SharedPairBits) / 64;
     // The first two letters of every Mandarin syllable, one start bit each; any other start
     // shares the bits after the listed ones (none occurs while the readings are these).
     static constexpr char StartList[] =
@@ -89,13 +93,22 @@ private:
             place = -1;
         for (int i = 0; i < CommonCount; ++i)
             common[CommonLetters[i] - 'a'] = i;
-        auto hash = [](int first, int second) { return quint32(first * 26 + second) * 2654435761u; };
+        bool latinOnly[26] = {};
+        for (const char letter : LatinOnlyLetters) {
+            if (letter != 0)
+                latinOnly[letter - 'a'] = true;
+        }
         for (int first = 0; first < 26; ++first) {
             for (int second = 0; second < 26; ++second) {
-                const bool exact = common[first] >= 0 && common[second] >= 0;
-                made.pair[first * 26 + second] =
-                    quint16(exact ? common[first] * CommonCount + common[second]
-                                  : CommonCount * CommonCount + int(hash(first, second) >> 26));
+                const quint32 hash = quint32(first * 26 + second) * 2654435761u;
+                int bit = CommonCount * CommonCount;
+                if (common[first] >= 0 && common[second] >= 0)
+                    bit = common[first] * CommonCount + common[second];
+                else if (latinOnly[first] || latinOnly[second])
+                    bit += int(hash >> 16) % LatinOnlyPairBits;
+                else
+                    bit += LatinOnlyPairBits + int(hash >> 16) % SharedPairBits;
+                made.pair[first * 26 + second] = quint16(bit);
             }
         }
         const int listed = int(sizeof(StartList) - 1) / 2;
@@ -188,13 +201,18 @@ public:
     // of which begins a character's share in every match ("lzjc"), every UTF-16 unit gets the
     // query positions it can take, and a text is read in one pass without branches.
     void prepareForManyTexts();
-    // Bits of a text's readingInitials() and readingPairs() of which it matches exactly when it
-    // has one: for a query of one letter, the letter (a character that can begin with it); for
-    // two letters whose pair and start have bits of their own (ReadingPairs), the pair (two
-    // neighbouring characters that begin with one each) and, when the two letters begin a
-    // syllable, the start (one character with a reading that begins with both). Empty for every
-    // other query.
-    const std::vector<RowBit> &decidingBits() const { return m_deciding; }
+    // Bits of a text's readingInitials() and readingPairs() that decide a query of one or two
+    // letters: the letter (a character that can begin with it), or the pair (two neighbouring
+    // characters that begin with one each) and, when the two letters begin a syllable, the
+    // start (one character with a reading that begins with both). A text that matches has one
+    // of them; one of the `exact` bits, which nothing else shares (ReadingPairs), says it
+    // matches, one of the others only that it may. Both empty for every other query.
+    struct Deciding {
+        std::vector<RowBit> exact;
+        std::vector<RowBit> maybe;
+        bool isEmpty() const { return exact.empty() && maybe.empty(); }
+    };
+    const Deciding &deciding() const { return m_deciding; }
 
     // Where the first match lies in `text` (UTF-16 units): the leftmost start, and the
     // shortest run of characters from there. start is -1 when there is none.
@@ -235,7 +253,7 @@ private:
     std::vector<quint8> m_starts;
     // spellSteps(); empty for long queries.
     std::vector<SpellStep> m_steps;
-    std::vector<RowBit> m_deciding;
+    Deciding m_deciding;
     // Whether each query letter begins a share in every match, so each character's share is
     // one letter.
     bool m_oneLetterShares = false;
