@@ -148,8 +148,15 @@ void ResultListViewTest::drawsAsTheStyle_data()
     QTest::addColumn<QColor>("base");
     QTest::addColumn<QColor>("text");
 
-    const QStringList rows{QStringLiteral("光合作用的产物是什么"), QStringLiteral("Which gas do plants give off?"),
-                           QString(), QStringLiteral("量子纠缠是什么现象，它与经典物理中的关联有什么不同，为何被称为鬼魅般的超距作用")};
+    // Long rows are cut past the edge before they are laid out (RowImageDelegate::visiblePart):
+    // Latin, mixed, combining marks and right-to-left text must look as the whole text does.
+    const QStringList rows{
+        QStringLiteral("光合作用的产物是什么"), QStringLiteral("Which gas do plants give off?"), QString(),
+        QStringLiteral("量子纠缠是什么现象，它与经典物理中的关联有什么不同，为何被称为鬼魅般的超距作用"),
+        QStringLiteral("Which of the following gases do green plants give off in sunlight, and which do they take in at night?"),
+        QStringLiteral("第3题：已知 f(x) = x² + 2x + 1，求 f(x) 的最小值 WWWW iiii，并说明理由；再求 g(x) = f(x) − 1 的零点"),
+        QString::fromUtf16(u"Cafe\u0301 re\u0301sume\u0301 ").repeated(8),
+        QStringLiteral("问题：שלום עולם 是希伯来语，意思是你好世界，再写一遍 שלום עולם 和 مرحبا بالعالم")};
     QTest::newRow("black on green") << rows << -1 << QColor(0, 128, 0) << QColor(Qt::black);
     QTest::newRow("selected row") << rows << 0 << QColor(Qt::black) << QColor(0, 255, 0);
     QTest::newRow("long row selected") << rows << 3 << QColor(Qt::white) << QColor(Qt::blue);

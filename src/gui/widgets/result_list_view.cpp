@@ -1,6 +1,9 @@
 #include "gui/widgets/result_list_view.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -10,6 +13,92 @@ namespace yz {
 
 RowImageDelegate::RowImageDelegate(QObject *parent) : QStyledItemDelegate(parent), m_rows(CacheBytes)
 {
+}
+
+namespace {
+
+// Widths no glyph of a character falls short of, by font: the printable ASCII characters and a
+// full-width CJK character. Every other character counts as nothing.
+struct LeastWidths {
+    qreal ascii[128] = {};
+    qreal cjk = 0;
+    qreal lineHeight = 0;
+};
+
+LeastWidths leastWidthsOf(const QFont &font)
+{
+    static QMutex mutex;
+    static QHash<QString, LeastWidths> known;
+    const QString key = font.key();
+    const QMutexLocker lock(&mutex);
+    auto found = known.constFind(key);
+    if (found == known.constEnd()) {
+        const QFontMetricsF metrics(font);
+        LeastWidths widths;
+        for (char16_t unit = 0x21; unit < 0x7F; ++unit)
+            widths.ascii[unit] = metrics.horizontalAdvance(QChar(unit));
+        // Kerning and a fallback font may draw a character a little narrower than alone.
+        for (qreal &width : widths.ascii)
+            width *= 0.8;
+        widths.cjk = 0.8 * std::min(metrics.horizontalAdvance(QChar(u'一')), metrics.horizontalAdvance(QChar(u'中')));
+        widths.lineHeight = metrics.height();
+        found = known.insert(key, widths);
+    }
+    return *found;
+}
+
+bool isFullWidth(char16_t unit)
+{
+    return (unit >= 0x3000 && unit <= 0x303F) || (unit >= 0x3400 && unit <= 0x4DBF) ||
+           (unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0xFF01 && unit <= 0xFF60);
+}
+
+// Whether the unit may change how the text around it is laid out: right-to-left scripts and
+// presentation forms, direction marks and embeddings, line breaks, surrogates.
+bool layoutChanger(char16_t unit)
+{
+    return unit == u'\n' || unit == u'\r' || (unit >= 0x0590 && unit <= 0x08FF) ||
+           (unit >= 0x200E && unit <= 0x200F) || (unit >= 0x2028 && unit <= 0x202E) ||
+           (unit >= 0x2066 && unit <= 0x2069) || (unit >= 0xD800 && unit <= 0xDFFF) ||
+           (unit >= 0xFB1D && unit <= 0xFDFF) || (unit >= 0xFE70 && unit <= 0xFEFF);
+}
+
+} // namespace
+
+QString RowImageDelegate::visiblePart(const QString &text, const QFont &font, int width)
+{
+    // Short texts are laid out whole: cutting saves nothing.
+    if (width <= 0 || text.size() < 16)
+        return text;
+    const LeastWidths least = leastWidthsOf(font);
+    // A few lines' heights past the edge: the glyphs next to the cut, which shaping may join
+    // with what follows, lie wholly outside the row.
+    const qreal enough = width + 3 * least.lineHeight;
+    qreal reached = 0;
+    qsizetype cut = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (layoutChanger(unit))
+            return text;
+        if (cut >= 0)
+            continue;
+        reached += unit < 0x80 ? least.ascii[unit] : isFullWidth(unit) ? least.cjk : 0;
+        if (reached > enough)
+            cut = i + 1;
+    }
+    if (cut < 0)
+        return text;
+    // Marks and joiners stay with the character they follow.
+    while (cut < text.size() && (text.at(cut).isMark() || text.at(cut) == QChar(0x200D)))
+        ++cut;
+    return text.left(cut);
+}
+
+void RowImageDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if ((option->features & QStyleOptionViewItem::HasDisplay) && option->direction == Qt::LeftToRight)
+        option->text = visiblePart(option->text, option->font, option->rect.width());
 }
 
 void RowImageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -20,7 +20,16 @@ public:
     // Every row is drawn anew from the next paint on.
     void forget() { m_rows.clear(); }
 
+    // The beginning of `text` that a row `width` pixels wide shows, with room to spare: the
+    // text is cut a few characters' widths past the row's right edge, as laying out and drawing
+    // the glyphs nobody sees is a good part of a row's time. Left whole when it is short, or
+    // when anything in it could be laid out other than from left to right one line (right-to-
+    // left scripts, direction marks, line breaks, characters outside the first plane).
+    static QString visiblePart(const QString &text, const QFont &font, int width);
+
 protected:
+    // The row's text is cut to visiblePart() when the row's width is known.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
     // Draws one row; the picture kept is what this draws.
     virtual void paintRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     // What else, beyond the row's text and look, shapes its picture.
