@@ -269,7 +269,7 @@ private slots:
                 const int pair = ReadingPairs::pairBit(first, second);
                 const int start = ReadingPairs::startBit(first, second);
                 QVERIFY(pair >= 0 && pair < ReadingPairs::PairWords * 64);
-                QVERIFY(start >= 0 && start < ReadingPairs::StartWords * 64);
+                QVERIFY(start >= 0 && start < ReadingPairs::StartBits);
                 ++pairsOn[pair];
                 ++startsOn[start];
                 if (ReadingPairs::pairIsExact(first, second))

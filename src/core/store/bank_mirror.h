@@ -147,7 +147,7 @@ public:
         finishIndexBuild();
         return m_readingSlices.pairsAt(row);
     }
-    // Bytes the reading initials and pairs take (474 bits a row).
+    // Bytes the reading initials and pairs take (449 bits a row).
     qsizetype readingIndexBytes() const
     {
         finishIndexBuild();

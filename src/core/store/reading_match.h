@@ -30,12 +30,13 @@ struct ReadingPairs {
     static constexpr int SharedPairBits = 48;
     static constexpr int PairWords = (CommonCount * CommonCount + LatinOnlyPairBits + SharedPairBits) / 64;
     // The first two letters of every Mandarin syllable, one start bit each; any other start
-    // shares the bits after the listed ones (none occurs while the readings are these).
+    // shares the one bit after the listed ones (none occurs while the readings are these).
     static constexpr char StartList[] =
         "aianaobabebibobucacechcicocudadedidodueienerfafefifofugagegoguhahehmhnhohujijuka"
         "kekokulalelilolulvmamemimomunanengninonunvoupapepipopuqiqurarerirorusaseshsisosu"
         "tatetitotuwawewowuxixuyayeyiyoyuzazezhzizozu";
-    static constexpr int StartWords = 2;
+    static constexpr int StartBits = int(sizeof(StartList) - 1) / 2 + 1;
+    static constexpr int StartWords = (StartBits + 63) / 64;
 
     quint64 bits[PairWords] = {};
     quint64 starts[StartWords] = {};
@@ -111,11 +112,10 @@ private:
                 made.pair[first * 26 + second] = quint16(bit);
             }
         }
-        const int listed = int(sizeof(StartList) - 1) / 2;
+        const int listed = StartBits - 1;
         made.listedStarts = listed;
-        const int shared = StartWords * 64 - listed;
         for (int at = 0; at < 26 * 26; ++at)
-            made.start[at] = quint8(listed + int((quint32(at) * 2654435761u) >> 16) % shared);
+            made.start[at] = quint8(listed);
         for (int i = 0; i < listed; ++i)
             made.start[(StartList[2 * i] - 'a') * 26 + (StartList[2 * i + 1] - 'a')] = quint8(i);
         return made;

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QMutex>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -27,10 +26,9 @@ struct LeastWidths {
 
 LeastWidths leastWidthsOf(const QFont &font)
 {
-    static QMutex mutex;
+    // Rows are drawn on the thread of the widgets only.
     static QHash<QString, LeastWidths> known;
     const QString key = font.key();
-    const QMutexLocker lock(&mutex);
     auto found = known.constFind(key);
     if (found == known.constEnd()) {
         const QFontMetricsF metrics(font);
