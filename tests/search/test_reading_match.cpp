@@ -148,6 +148,13 @@ private slots:
         QFETCH(bool, expected);
         const ReadingQuery compiled(query);
         QCOMPARE(compiled.matches(question), expected);
+        // Prepared for many texts (a table per unit), it reads the text another way to the
+        // same answer, and within a longer text too.
+        ReadingQuery prepared(query);
+        prepared.prepareForManyTexts();
+        QCOMPARE(prepared.matches(question), expected);
+        const QString padded = u"一，Ab"_qs + question + u"；天"_qs;
+        QCOMPARE(prepared.matches(padded), compiled.matches(padded));
         // A match is never turned down by the letters kept for each row.
         if (expected) {
             QCOMPARE(readingInitials(question) & compiled.requiredInitials(), compiled.requiredInitials());

@@ -7,6 +7,8 @@
 #include <bit>
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 namespace yz {
 
@@ -297,8 +299,12 @@ bool ReadingQuery::maySpell(quint32 initials, const ReadingPairs &pairs) const
 
 void ReadingQuery::prepareForManyTexts()
 {
-    if (!m_usable || !m_oneLetterShares || m_size >= 16 || !m_letterTable.empty())
+    if (!m_usable || !m_letterTable.empty() || !m_unitClass.empty())
         return;
+    if (!m_oneLetterShares || m_size >= 16) {
+        prepareShares();
+        return;
+    }
     // Query positions by letter.
     quint16 positions[26] = {};
     for (int i = 0; i < m_size; ++i)
@@ -318,6 +324,114 @@ void ReadingQuery::prepareForManyTexts()
         m_letterTable[unit] = taken;
     }
     std::fill(m_letterTable.begin() + 0xD800, m_letterTable.begin() + 0xE000, SurrogateBit);
+}
+
+void ReadingQuery::prepareShares()
+{
+    if (m_long || m_size >= 32)
+        return;
+    const PinyinReadings &readings = PinyinReadings::instance();
+    const auto n = static_cast<size_t>(m_size);
+    const auto sets = static_cast<size_t>(readings.setCount());
+    std::vector<Shares> classes(sets);
+    for (size_t set = 1; set < sets; ++set) {
+        const Bits *reach = m_reach.data() + set * n;
+        for (size_t i = 0; i < n; ++i) {
+            // The prefixes of the readings from position i on: i + 1 up to i + longest.
+            const int longest = std::popcount(reach[i]);
+            if (longest > MaxShare)
+                return;
+            for (int k = 0; k < longest; ++k)
+                classes[set].from[k] |= 1u << i;
+        }
+    }
+    // Most sets consume the same as some other set (most consume nothing): sets of the same
+    // shares become one class, so the classes a text visits stay in the nearest cache.
+    std::vector<quint16> classOfSet(sets);
+    {
+        std::vector<Shares> distinct;
+        std::unordered_map<std::string_view, quint16> named;
+        named.reserve(sets);
+        distinct.reserve(sets);
+        for (size_t set = 0; set < sets; ++set) {
+            const std::string_view key(reinterpret_cast<const char *>(classes[set].from), sizeof(Shares::from));
+            const auto [at, added] = named.try_emplace(key, static_cast<quint16>(distinct.size()));
+            if (added)
+                distinct.push_back(classes[set]);
+            classOfSet[set] = at->second;
+        }
+        classes = std::move(distinct);
+    }
+    const size_t setClasses = classes.size();
+    std::vector<quint16> unitClass(0x10000);
+    for (char32_t unit = 0; unit < 0x10000; ++unit)
+        unitClass[unit] = classOfSet[readings.setOf(unit)];
+    // A unit that also consumes itself where the query holds it (as step() folds it) gets a
+    // class of its own, shared by the units whose shares come out the same.
+    auto consumesItself = [&](char32_t unit, Bits positions) {
+        if (positions == 0)
+            return;
+        const quint16 own = unitClass[unit];
+        Shares shares = classes[own];
+        shares.from[0] |= static_cast<quint32>(positions);
+        const auto same = std::find_if(classes.begin() + static_cast<qsizetype>(setClasses), classes.end(), [&](const Shares &c) {
+            return std::equal(std::begin(c.from), std::end(c.from), std::begin(shares.from));
+        });
+        if (same != classes.end()) {
+            unitClass[unit] = static_cast<quint16>(same - classes.begin());
+            return;
+        }
+        unitClass[unit] = static_cast<quint16>(classes.size());
+        classes.push_back(shares);
+    };
+    for (char32_t unit = 0; unit < PinyinReadings::FoldsBelow; ++unit)
+        consumesItself(unit, readings.setOf(unit) == 0 ? sameAs(PinyinReadings::fold(unit))
+                                                       : (m_others.empty() ? 0 : sameAs(unit)));
+    for (const auto &[code, positions] : m_others) {
+        // Below FoldsBelow the loop above saw it; surrogates are the class below.
+        if (code >= PinyinReadings::FoldsBelow && code < 0x10000 && (code < 0xD800 || code >= 0xE000))
+            consumesItself(code, positions);
+    }
+    // Characters outside the BMP go step by step (matchesByShares()).
+    m_surrogateClass = static_cast<quint16>(classes.size());
+    classes.emplace_back();
+    std::fill(unitClass.begin() + 0xD800, unitClass.begin() + 0xE000, m_surrogateClass);
+    m_shareClasses = std::move(classes);
+    m_unitClass = std::move(unitClass);
+}
+
+bool ReadingQuery::matchesByShares(QStringView text) const
+{
+    // Bit i of `at`: the last characters consumed the query's first i units. Position 0 is
+    // open at every character. A surrogate ends the pass as in matchesByLetters().
+    const quint16 *unitClass = m_unitClass.data();
+    const Shares *classes = m_shareClasses.data();
+    const quint16 surrogate = m_surrogateClass;
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    const quint32 done = 1u << m_size;
+    const quint8 *starts = m_starts.data();
+    quint32 at = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (at == 0) {
+            // Nothing under way: only a unit that can begin a match matters, and most cannot.
+            while (i < size && !starts[units[i]])
+                ++i;
+            if (i == size)
+                return false;
+        }
+        const quint16 c = unitClass[units[i]];
+        if (c == surrogate)
+            return matchesStepwise(text.sliced(i - std::min<qsizetype>(i, m_size)));
+        const quint32 from = at | 1;
+        const quint32 *shares = classes[c].from;
+        static_assert(MaxShare == 6);
+        at = ((from & shares[0]) << 1) | ((from & shares[1]) << 2) | ((from & shares[2]) << 3) |
+             ((from & shares[3]) << 4) | ((from & shares[4]) << 5) | ((from & shares[5]) << 6);
+        if (at & done)
+            return true;
+    }
+    return false;
 }
 
 bool ReadingQuery::matchesByLetters(QStringView text) const
@@ -342,7 +456,9 @@ bool ReadingQuery::matches(QStringView text) const
 {
     if (!m_usable)
         return false;
-    return m_letterTable.empty() ? matchesStepwise(text) : matchesByLetters(text);
+    if (!m_letterTable.empty())
+        return matchesByLetters(text);
+    return m_unitClass.empty() ? matchesStepwise(text) : matchesByShares(text);
 }
 
 bool ReadingQuery::matchesStepwise(QStringView text) const

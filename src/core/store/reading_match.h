@@ -199,7 +199,9 @@ public:
     // Makes matches() faster on many texts, at a cost (a table of 128 KiB, filled in a fraction
     // of a millisecond) that a single text does not repay: for a query of up to 15 letters each
     // of which begins a character's share in every match ("lzjc"), every UTF-16 unit gets the
-    // query positions it can take, and a text is read in one pass without branches.
+    // query positions it can take; for any other query of up to 31 units ("zhengque",
+    // "重qing"), every unit gets the positions from which it can consume one, two ... letters.
+    // Either way a text is read in one pass without branches.
     void prepareForManyTexts();
     // Bits of a text's readingInitials() and readingPairs() that decide a query of one or two
     // letters: the letter (a character that can begin with it), or the pair (two neighbouring
@@ -232,7 +234,9 @@ private:
     Bits sameAs(char32_t folded) const;
     bool matchesLong(QStringView text) const;
     bool matchesByLetters(QStringView text) const;
+    bool matchesByShares(QStringView text) const;
     bool matchesStepwise(QStringView text) const;
+    void prepareShares();
 
     std::u32string m_query;
     bool m_usable = false;
@@ -261,6 +265,18 @@ private:
     // position i), and SurrogateBit for surrogates, which the unit table cannot answer.
     std::vector<quint16> m_letterTable;
     static constexpr quint16 SurrogateBit = 0x8000;
+    // After prepareForManyTexts() for the other queries of up to 31 units: each UTF-16 unit's
+    // class, and for each class the query positions from which a character of it consumes
+    // k units (from[k - 1]; a reading's prefixes, so each from[k] lies within from[k - 1]).
+    // The classes are the reading sets, then units that also consume themselves (Latin
+    // letters, the query's own characters), then one for surrogates.
+    static constexpr int MaxShare = 6;
+    struct Shares {
+        quint32 from[MaxShare] = {};
+    };
+    std::vector<quint16> m_unitClass;
+    std::vector<Shares> m_shareClasses;
+    quint16 m_surrogateClass = 0;
 };
 
 // The query for `text` compiled and prepared for many texts (prepareForManyTexts). The last
