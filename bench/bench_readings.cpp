@@ -2,11 +2,12 @@
 // designed search finds (the stored first-reading initials), the rows the search by every
 // reading finds, and the rows a user typing it would expect. Prints a Markdown table.
 //
-//   bench_readings [--rows N] [--reps R]
+//   bench_readings [--rows N] [--reps R] [--typing TEXT]
 //
 // With --rows it then times the in-memory search itself on N questions made the way the
 // generated banks' are (no window, no lists): the reading index's build and size, each query
-// with the switch off and on, and typing queries one key at a time with the switch on.
+// with the switch off and on, and typing queries one key at a time with the switch on. With
+// --typing only TEXT is typed, R times, so that a profile holds nothing else.
 
 #include "bank_generator.h"
 #include "core/store/bank_mirror.h"
@@ -78,7 +79,7 @@ void forgetLastSearch(const BankMirror &mirror)
     mirror.match(SearchMode::AnswersOnly, QStringLiteral("\x01"));
 }
 
-void timeSearches(int rows, int reps)
+void timeSearches(int rows, int reps, const QString &onlyTyped)
 {
     QRandomGenerator random(20240601);
     MirrorColumns columns;
@@ -110,8 +111,12 @@ void timeSearches(int rows, int reps)
         {"mixed, rare", QStringLiteral("量zijc")},        {"full, common", QStringLiteral("zhengque")},
         {"one letter", QStringLiteral("q")},              {"other reading", QStringLiteral("chongqing")},
     };
-    std::printf("| query | text | hits off | ms off | hits on | ms on |\n|---|---|---|---|---|---|\n");
-    for (const auto &[kind, text] : queries) {
+    const QStringList typing = onlyTyped.isEmpty()
+                                   ? QStringList{QStringLiteral("liangz"), QStringLiteral("lzjczq"), QStringLiteral("zhengq")}
+                                   : QStringList{onlyTyped};
+    if (onlyTyped.isEmpty())
+        std::printf("| query | text | hits off | ms off | hits on | ms on |\n|---|---|---|---|---|---|\n");
+    for (const auto &[kind, text] : onlyTyped.isEmpty() ? queries : decltype(queries){}) {
         std::size_t hits[2] = {};
         double ms[2] = {};
         for (const bool on : {false, true}) {
@@ -129,7 +134,7 @@ void timeSearches(int rows, int reps)
         }
         std::printf("| %s | `%s` | %zu | %.2f | %zu | %.2f |\n", kind, qPrintable(text), hits[0], ms[0], hits[1], ms[1]);
     }
-    for (const QString &typed : {QStringLiteral("liangz"), QStringLiteral("lzjczq"), QStringLiteral("zhengq")}) {
+    for (const QString &typed : typing) {
         std::printf("\ntyping `%s` one key at a time, switch on (median ms per key, hits)\n", qPrintable(typed));
         std::vector<std::vector<double>> times(static_cast<size_t>(typed.size()));
         std::vector<std::size_t> hits(static_cast<size_t>(typed.size()));
@@ -194,8 +199,10 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     const qsizetype rowsAt = args.indexOf(QStringLiteral("--rows"));
     const qsizetype repsAt = args.indexOf(QStringLiteral("--reps"));
+    const qsizetype typingAt = args.indexOf(QStringLiteral("--typing"));
     const int reps = repsAt > 0 && repsAt + 1 < args.size() ? std::max(1, args.at(repsAt + 1).toInt()) : 5;
+    const QString typed = typingAt > 0 && typingAt + 1 < args.size() ? args.at(typingAt + 1) : QString();
     if (rowsAt > 0 && rowsAt + 1 < args.size())
-        timeSearches(std::max(1, args.at(rowsAt + 1).toInt()), reps);
+        timeSearches(std::max(1, args.at(rowsAt + 1).toInt()), reps, typed);
     return 0;
 }

@@ -396,6 +396,21 @@ void ReadingQuery::prepareShares()
     m_surrogateClass = static_cast<quint16>(classes.size());
     classes.emplace_back();
     std::fill(unitClass.begin() + 0xD800, unitClass.begin() + 0xE000, m_surrogateClass);
+    // For the passes over units that begin nothing: each unit's positions reached from the
+    // query's start (bits 1-6, or the whole query), and above them the positions it goes on from.
+    if (m_size <= 15) {
+        m_pairStarts.resize(0x10000);
+        for (char32_t unit = 0; unit < 0x10000; ++unit) {
+            const Shares &shares = classes[unitClass[unit]];
+            quint32 reached = 0;
+            for (int k = 0; k < MaxShare; ++k)
+                reached |= (shares.from[k] & 1u) << (k + 1);
+            m_pairStarts[unit] = reached | (shares.from[0] << 16);
+        }
+        // A surrogate is passed to the steps, which go on step by step from there.
+        const quint32 always = 0xFFFF0000u | (1u << m_size);
+        std::fill(m_pairStarts.begin() + 0xD800, m_pairStarts.begin() + 0xE000, always);
+    }
     m_shareClasses = std::move(classes);
     m_unitClass = std::move(unitClass);
 }
@@ -411,9 +426,23 @@ bool ReadingQuery::matchesByShares(QStringView text) const
     const qsizetype size = text.size();
     const quint32 done = 1u << m_size;
     const quint8 *starts = m_starts.data();
+    const quint32 *pairs = m_pairStarts.empty() ? nullptr : m_pairStarts.data();
     quint32 at = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        if (at == 0) {
+        if (at == 0 && pairs) {
+            // Nothing under way: a match can begin only where the unit consumes the whole
+            // query, or the unit after it goes on from where this one leaves off; most units
+            // are neither, and they are passed with few mispredicted branches.
+            quint32 here = pairs[units[i]];
+            for (; i + 1 < size; ++i) {
+                const quint32 next = pairs[units[i + 1]];
+                if (here & ((next >> 16) | done))
+                    break;
+                here = next;
+            }
+            if (i + 1 == size && !(here & done))
+                return false;
+        } else if (at == 0) {
             // Nothing under way: only a unit that can begin a match matters, and most cannot.
             while (i < size && !starts[units[i]])
                 ++i;

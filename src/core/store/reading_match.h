@@ -277,6 +277,9 @@ private:
     std::vector<quint16> m_unitClass;
     std::vector<Shares> m_shareClasses;
     quint16 m_surrogateClass = 0;
+    // For queries of up to 15 units: per unit, the positions reached from position 0 (bits
+    // 0-15) and the positions it consumes from (bits 16-31), to pass units no match begins at.
+    std::vector<quint32> m_pairStarts;
 };
 
 // The query for `text` compiled and prepared for many texts (prepareForManyTexts). The last
