@@ -659,6 +659,9 @@ void runProfile(Program &p, int reps)
                                                                         : SearchMode::Pinyin;
     chooseMode(p, mode);
     p.search->setAllReadings(allReadings);
+    // As for the keystroke tables: once the indexes built in the background are there.
+    p.scan.mirror().finishIndexBuild();
+    drainEvents();
     std::vector<std::pair<timespec, timespec>> windows;
     g_windows = &windows;
     std::vector<double> keystrokes;
@@ -879,6 +882,16 @@ void runSize(const QString &root, int size, int reps)
         runProfile(p, reps);
         return;
     }
+    // The keystrokes are timed once the indexes built in the background after the load are
+    // there (the first activation's refresh of the initials may start that build again): until
+    // then the build shares the cores and the memory bus with the search. The start-up and
+    // first-activation tables show the time before.
+    QElapsedTimer indexWait;
+    indexWait.start();
+    p.scan.mirror().finishIndexBuild();
+    drainEvents();
+    std::printf("\nindexes built in the background done %s ms after the first activation's initials list\n",
+                qPrintable(msText(msSince(indexWait))));
     // The program's own peak: start-up, first activation and the searches below, before the
     // benchmark makes copies of its own of the texts.
     runQueries(p, bank, password, folderPath, reps);
