@@ -320,6 +320,7 @@ __attribute__((target("avx2"))) qsizetype markAvx2(const Marking m, quint64 *bit
     auto *out = reinterpret_cast<quint32 *>(bits);
     qsizetype at = 0;
     for (; at + 32 <= m.lastStart + 1; at += 32) {
+        __builtin_prefetch(reinterpret_cast<const char *>(m.data + at) + 2048);
         const auto *head = reinterpret_cast<const __m256i *>(m.data + at);
         const auto *tail = reinterpret_cast<const __m256i *>(m.data + at + m.size - 1);
         const __m256i low = _mm256_and_si256(
