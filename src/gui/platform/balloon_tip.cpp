@@ -156,8 +156,12 @@ private:
         measure.addResource(QTextDocument::ImageResource, QUrl(tipImageSource(2)), pictureIcon());
         measure.setHtml(html);
         measure.setTextWidth(-1);
-        const int width = static_cast<int>(std::ceil(std::min<qreal>(measure.idealWidth(), kMaxTextWidth)));
-        measure.setTextWidth(width);
+        const qreal ideal = measure.idealWidth();
+        const int width = static_cast<int>(std::ceil(std::min<qreal>(ideal, kMaxTextWidth)));
+        // Text as narrow as its natural width wraps nowhere: its height is the one just laid
+        // out, and only a wider text is laid out again at the width it wraps to.
+        if (ideal > width)
+            measure.setTextWidth(width);
         browser->setLineWrapMode(QTextEdit::FixedPixelWidth);
         browser->setLineWrapColumnOrWidth(width);
         browser->setHtml(html);

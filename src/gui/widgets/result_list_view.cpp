@@ -24,11 +24,10 @@ struct LeastWidths {
     qreal lineHeight = 0;
 };
 
-LeastWidths leastWidthsOf(const QFont &font)
+LeastWidths leastWidthsOf(const QFont &font, const QString &key)
 {
     // Rows are drawn on the thread of the widgets only.
     static QHash<QString, LeastWidths> known;
-    const QString key = font.key();
     auto found = known.constFind(key);
     if (found == known.constEnd()) {
         const QFontMetricsF metrics(font);
@@ -65,10 +64,15 @@ bool layoutChanger(char16_t unit)
 
 QString RowImageDelegate::visiblePart(const QString &text, const QFont &font, int width)
 {
+    return visiblePart(text, font, font.key(), width);
+}
+
+QString RowImageDelegate::visiblePart(const QString &text, const QFont &font, const QString &fontKey, int width)
+{
     // Short texts are laid out whole: cutting saves nothing.
     if (width <= 0 || text.size() < 16)
         return text;
-    const LeastWidths least = leastWidthsOf(font);
+    const LeastWidths least = leastWidthsOf(font, fontKey);
     // A few lines' heights past the edge: the glyphs next to the cut, which shaping may join
     // with what follows, lie wholly outside the row.
     const qreal enough = width + 3 * least.lineHeight;
@@ -96,7 +100,16 @@ void RowImageDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
 {
     QStyledItemDelegate::initStyleOption(option, index);
     if ((option->features & QStyleOptionViewItem::HasDisplay) && option->direction == Qt::LeftToRight)
-        option->text = visiblePart(option->text, option->font, option->rect.width());
+        option->text = visiblePart(option->text, option->font, keyOf(option->font), option->rect.width());
+}
+
+const QString &RowImageDelegate::keyOf(const QFont &font) const
+{
+    if (m_fontKey.isEmpty() || !(font == m_keyedFont)) {
+        m_keyedFont = font;
+        m_fontKey = font.key();
+    }
+    return m_fontKey;
 }
 
 void RowImageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -115,7 +128,7 @@ void RowImageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QString key = shaped.text + QChar(0) + QString::number(option.rect.width()) + u'x' +
                         QString::number(option.rect.height()) + u'/' + QString::number(int(option.state), 16) + u'/' +
                         QString::number(option.palette.cacheKey()) + u'/' + QString::number(group) + u'/' +
-                        QString::number(ratio) + u'/' + option.font.key() + u'/' +
+                        QString::number(ratio) + u'/' + keyOf(option.font) + u'/' +
                         QString::number(int(option.displayAlignment)) + u'/' + QString::number(option.textElideMode) +
                         u'/' + QString::number(int(option.features)) + u'/' + rowKey(index);
     if (const QImage *kept = m_rows.object(key)) {

@@ -26,6 +26,7 @@ public:
     // when anything in it could be laid out other than from left to right one line (right-to-
     // left scripts, direction marks, line breaks, characters outside the first plane).
     static QString visiblePart(const QString &text, const QFont &font, int width);
+    static QString visiblePart(const QString &text, const QFont &font, const QString &fontKey, int width);
 
 protected:
     // The row's text is cut to visiblePart() when the row's width is known.
@@ -39,6 +40,11 @@ private:
     // Room for a few screens of rows of a wide list.
     static constexpr qsizetype CacheBytes = 4 << 20;
     mutable QCache<QString, QImage> m_rows;
+    // The key of the last font a row was drawn in: the rows of a list share one, and making it
+    // anew for every row, twice, showed in the profile of a keystroke.
+    const QString &keyOf(const QFont &font) const;
+    mutable QFont m_keyedFont;
+    mutable QString m_fontKey;
 };
 
 // A list box for result lists of any length: one column of one-line rows of one height, no
