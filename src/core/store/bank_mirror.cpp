@@ -580,10 +580,12 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
             }
         };
         auto prefetchText = [](const char16_t *begin, quint32 size) {
-            const char *text = reinterpret_cast<const char *>(begin);
-            const char *end = text + size * sizeof(char16_t);
-            for (; text < end; text += 64)
-                __builtin_prefetch(text);
+            // Every cache line the text touches, the last one too when the text does not start
+            // at the beginning of a line.
+            const auto first = reinterpret_cast<quintptr>(begin) & ~quintptr(63);
+            const auto end = reinterpret_cast<quintptr>(begin + size);
+            for (quintptr line = first; line < end; line += 64)
+                __builtin_prefetch(reinterpret_cast<const void *>(line));
         };
         auto fetch = [&](const Batch &batch) {
             for (int i = 0; i < batch.triedCount; ++i) {
