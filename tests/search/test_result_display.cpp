@@ -8,6 +8,7 @@
 
 #include <QAbstractListModel>
 #include <QBuffer>
+#include <QEvent>
 #include <QImage>
 #include <QScrollBar>
 
@@ -139,6 +140,7 @@ private slots:
     void samePictureAgain();
     void longListMovesAsAList_data();
     void longListMovesAsAList();
+    void newRowsAreDrawnOnce();
 };
 
 void ResultListViewTest::drawsAsTheStyle_data()
@@ -286,6 +288,44 @@ void ResultListViewTest::longListMovesAsAList()
     QCOMPARE(view.verticalScrollBar()->value(), 0);
     QCOMPARE(view.indexAt(QPoint(5, height + height / 2)), model.index(1, 0));
     QVERIFY(!view.indexAt(QPoint(5, 2 * height + height / 2)).isValid());
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// New rows (the model reset, as each search does) are drawn without being asked for, and only
+// once: the layout an item view runs after a reset draws nothing new here.
+void ResultListViewTest::newRowsAreDrawnOnce()
+{
+    CountedRows model(500);
+    ResultListView view;
+    view.setModel(&model);
+    view.setGeometry(0, 0, 260, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    PaintCount count;
+    view.viewport()->installEventFilter(&count);
+    for (const int rows : {40, 7, 0, 900}) {
+        QTest::qWait(50);
+        count.paints = 0;
+        model.setRows(rows);
+        QTRY_COMPARE(count.paints, 1);
+        QTest::qWait(50);
+        QCOMPARE(count.paints, 1);
+    }
 }
 
 QTEST_MAIN(ResultListViewTest)

@@ -268,6 +268,12 @@ void ResultListView::reset()
 {
     QAbstractItemView::reset();
     updateGeometries();
+    viewport()->update();
+}
+
+void ResultListView::doItemsLayout()
+{
+    updateGeometries();
 }
 
 void ResultListView::rowsInserted(const QModelIndex &parent, int start, int end)

@@ -68,6 +68,10 @@ public:
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
     void reset() override;
+    // Rows are laid out by arithmetic, so the layout an item view does after each change of its
+    // model only sets the scroll bar; every change that shows other rows asks for the drawing
+    // itself, so the rows are not drawn a second time.
+    void doItemsLayout() override;
     void setModel(QAbstractItemModel *model) override;
 
 protected:
