@@ -7,8 +7,6 @@
 #include <bit>
 #include <memory>
 #include <mutex>
-#include <string_view>
-#include <unordered_map>
 
 namespace yz {
 
@@ -338,7 +336,7 @@ void ReadingQuery::prepareShares()
         const Bits *reach = m_reach.data() + set * n;
         for (size_t i = 0; i < n; ++i) {
             // The prefixes of the readings from position i on: i + 1 up to i + longest.
-            const int longest = std::popcount(reach[i]);
+            const int longest = reach[i] == 0 ? 0 : std::bit_width(reach[i]) - static_cast<int>(i) - 1;
             if (longest > MaxShare)
                 return;
             for (int k = 0; k < longest; ++k)
@@ -349,16 +347,25 @@ void ReadingQuery::prepareShares()
     // shares become one class, so the classes a text visits stay in the nearest cache.
     std::vector<quint16> classOfSet(sets);
     {
+        // An open hash of the distinct shares: this runs on every keystroke.
+        std::vector<int> buckets(std::bit_ceil(2 * sets), -1);
+        const size_t mask = buckets.size() - 1;
         std::vector<Shares> distinct;
-        std::unordered_map<std::string_view, quint16> named;
-        named.reserve(sets);
         distinct.reserve(sets);
         for (size_t set = 0; set < sets; ++set) {
-            const std::string_view key(reinterpret_cast<const char *>(classes[set].from), sizeof(Shares::from));
-            const auto [at, added] = named.try_emplace(key, static_cast<quint16>(distinct.size()));
-            if (added)
-                distinct.push_back(classes[set]);
-            classOfSet[set] = at->second;
+            const Shares &shares = classes[set];
+            quint64 hash = 0;
+            for (const quint32 word : shares.from)
+                hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+            size_t at = static_cast<size_t>(hash >> 40) & mask;
+            while (buckets[at] >= 0 && !std::equal(std::begin(shares.from), std::end(shares.from),
+                                                  std::begin(distinct[static_cast<size_t>(buckets[at])].from)))
+                at = (at + 1) & mask;
+            if (buckets[at] < 0) {
+                buckets[at] = static_cast<int>(distinct.size());
+                distinct.push_back(shares);
+            }
+            classOfSet[set] = static_cast<quint16>(buckets[at]);
         }
         classes = std::move(distinct);
     }
@@ -399,17 +406,18 @@ void ReadingQuery::prepareShares()
     // For the passes over units that begin nothing: each unit's positions reached from the
     // query's start (bits 1-6, or the whole query), and above them the positions it goes on from.
     if (m_size <= 15) {
-        m_pairStarts.resize(0x10000);
-        for (char32_t unit = 0; unit < 0x10000; ++unit) {
-            const Shares &shares = classes[unitClass[unit]];
+        std::vector<quint32> ofClass(classes.size());
+        for (size_t c = 0; c < classes.size(); ++c) {
             quint32 reached = 0;
             for (int k = 0; k < MaxShare; ++k)
-                reached |= (shares.from[k] & 1u) << (k + 1);
-            m_pairStarts[unit] = reached | (shares.from[0] << 16);
+                reached |= (classes[c].from[k] & 1u) << (k + 1);
+            ofClass[c] = reached | (classes[c].from[0] << 16);
         }
         // A surrogate is passed to the steps, which go on step by step from there.
-        const quint32 always = 0xFFFF0000u | (1u << m_size);
-        std::fill(m_pairStarts.begin() + 0xD800, m_pairStarts.begin() + 0xE000, always);
+        ofClass[m_surrogateClass] = 0xFFFF0000u | (1u << m_size);
+        m_pairStarts.resize(0x10000);
+        for (char32_t unit = 0; unit < 0x10000; ++unit)
+            m_pairStarts[unit] = ofClass[unitClass[unit]];
     }
     m_shareClasses = std::move(classes);
     m_unitClass = std::move(unitClass);
