@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -286,6 +288,84 @@ void matchLiteralRuns(const TextColumn &column, const LikePattern &like, qsizety
     }
 }
 
+// One thread kept for the second half of the searches. A thread started for each search was
+// put on the searching thread's own core about every other time, and began only once the first
+// half was done: the search ran one half after the other. A waiting thread is woken on the core
+// that is free. Used by one search at a time; a search on another thread meanwhile starts a
+// thread of its own.
+class SecondHalf {
+public:
+    static SecondHalf &instance()
+    {
+        static SecondHalf helper;
+        return helper;
+    }
+
+    // Starts `work` on the kept thread, unless another search has it.
+    bool start(std::function<void()> work)
+    {
+        if (!m_user.try_lock())
+            return false;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { serve(); });
+            m_work = std::move(work);
+            m_done = false;
+        }
+        m_wake.notify_one();
+        return true;
+    }
+    // Waits for the work start() gave.
+    void finish()
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_finished.wait(lock, [this] { return m_done; });
+            m_work = nullptr;
+        }
+        m_user.unlock();
+    }
+
+    ~SecondHalf()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    SecondHalf() = default;
+
+    void serve()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || (m_work && !m_done); });
+            if (m_stop)
+                return;
+            lock.unlock();
+            m_work();
+            lock.lock();
+            m_done = true;
+            m_finished.notify_one();
+        }
+    }
+
+    std::mutex m_user;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_finished;
+    std::function<void()> m_work;
+    bool m_done = true;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 // Runs `part(from, to, out)` over [0, count), on two threads for large counts, each half
 // writing its hits in place; answers the hits in order. Each of the `count` items writes at
 // most `hitsPerItem` hits.
@@ -301,10 +381,18 @@ SharedRows splitOverTwo(qsizetype count, Part part, qsizetype hitsPerItem = 1)
     } else {
         const qsizetype middle = count / 2;
         int *secondEnd = nullptr;
-        std::thread helper([&] { secondEnd = part(middle, count, all + middle * hitsPerItem); });
-        int *const firstEnd = part(0, middle, all);
-        helper.join();
-        end = std::copy(all + middle * hitsPerItem, secondEnd, firstEnd);
+        auto second = [&] { secondEnd = part(middle, count, all + middle * hitsPerItem); };
+        SecondHalf &kept = SecondHalf::instance();
+        if (kept.start(second)) {
+            int *const firstEnd = part(0, middle, all);
+            kept.finish();
+            end = std::copy(all + middle * hitsPerItem, secondEnd, firstEnd);
+        } else {
+            std::thread helper(second);
+            int *const firstEnd = part(0, middle, all);
+            helper.join();
+            end = std::copy(all + middle * hitsPerItem, secondEnd, firstEnd);
+        }
     }
     SharedRows hits = shareRows(all, end);
     pool.giveScratch(std::move(scratch));
