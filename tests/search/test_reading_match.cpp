@@ -526,7 +526,7 @@ private slots:
     void manyRowsMatchTheQueryRowByRow_data()
     {
         QTest::addColumn<QString>("query");
-        for (const char *query : {"cq", "zq", "zhongq", "xian", "hzx", "yhcz", "jc", "a1", "lexa", "qj"})
+        for (const char *query : {"cq", "zq", "zhongq", "xian", "hzx", "yhcz", "jc", "a1", "lexa", "qj", "axa"})
             QTest::newRow(query) << QString::fromUtf8(query);
     }
 
@@ -539,6 +539,13 @@ private slots:
         while (readings.setOf(outside) == 0 || !(readings.initialsOf(readings.setOf(outside)) & (1u << ('j' - 'a'))))
             ++outside;
         QString alphabet = u"重庆长行银乐和单西安先A b1，"_qs;
+        // A character that adds nothing to the stored initials, so that letters on both sides
+        // of it sit side by side there, where the search by readings sees them apart.
+        char16_t silent = 0x100;
+        while (InitialsByUnit::table()[silent] != 0 || readings.setOf(silent) != 0 ||
+               PinyinReadings::fold(silent) != silent)
+            ++silent;
+        alphabet += QChar(silent);
         const QString withReadings = QString::fromUcs4(&outside, 1);
         const QString without = QString::fromUcs4(U"\U0001F600", 1);
         QRandomGenerator random(20261216);

@@ -1,6 +1,7 @@
 #include "core/store/bank_mirror.h"
 
 #include "core/store/like_pattern.h"
+#include "core/store/pinyin_initials.h"
 #include "core/store/question_bank.h"
 #include "core/store/reading_match.h"
 #include "core/store/statement_channel.h"
@@ -556,6 +557,33 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
             maybeSlices.push_back(ReadingSlices::sliceOf(bit));
     }
     const bool decided = !exactSlices.empty() || !maybeSlices.empty();
+    // For rows matched by readings whose stored initials follow their question, and a plain
+    // text of up to 16 units: per UTF-16 unit, the places of the text its initial takes (low
+    // half), or all bits where it gives none (high half), so that ReadingQuery::matchesOrInitials
+    // answers both in one pass instead of writing the initials out and matching them apart.
+    std::vector<quint32> initialsLiteral;
+    quint32 literalDone = 0;
+    const auto isLetter = [](char16_t unit) { return unit >= u'a' && unit <= u'z'; };
+    if (query && query->hasLetterTable() && !designed && !decided && like.isSingleLiteral() &&
+        like.literalSize() >= 1 && like.literalSize() <= 16 && slices.tracksFollows() &&
+        std::all_of(like.literalUnits().begin(), like.literalUnits().end(), isLetter)) {
+        // The query is letters only (it has a table of letters), and so is the text: the places
+        // of each letter an initial can be, as the bank's LIKE compares them, without case.
+        const std::u16string &literal = like.literalUnits();
+        quint32 letterPlaces[128] = {};
+        for (size_t i = 0; i < literal.size(); ++i) {
+            const char16_t letter = literal[i];
+            letterPlaces[letter] |= 1u << i;
+            letterPlaces[letter - (u'a' - u'A')] |= 1u << i;
+        }
+        const char16_t *byUnit = InitialsByUnit::table();
+        initialsLiteral.resize(0x10000);
+        for (size_t unit = 0; unit < 0x10000; ++unit) {
+            const char16_t initial = byUnit[unit];
+            initialsLiteral[unit] = initial == 0 ? 0xFFFF0000u : initial < 128 ? letterPlaces[initial] : 0;
+        }
+        literalDone = 1u << (literal.size() - 1);
+    }
     const char16_t *const *questionBegins = questions.begins().data();
     const char16_t *const *initialsBegins = initials.begins().data();
     const quint32 *questionSizes = questions.sizes().data();
@@ -692,6 +720,16 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                 const int row = batch.tried[i];
                 const qsizetype w = row / 64 - batch.first;
                 const quint64 bit = quint64(1) << (row % 64);
+                // A row tried both ways whose initials follow its question: one pass answers both.
+                if (!initialsLiteral.empty() && (batch.byReadings[w] & batch.fromQuestion[w] & bit) &&
+                    !questions.isNull(row) && questions.sizes()[static_cast<size_t>(row)] <= QuestionBank::InitialsLength) {
+                    const int either = query->matchesOrInitials(questions.view(row), initialsLiteral.data(), literalDone);
+                    if (either >= 0) {
+                        if (either)
+                            batch.keep[w] |= bit;
+                        continue;
+                    }
+                }
                 bool hit = (batch.byReadings[w] & bit) && !questions.isNull(row) && query->matches(questions.view(row));
                 if (!hit && (batch.fromQuestion[w] & bit)) {
                     const qsizetype length = initialsOfUnits(questions.view(row), storedInitials);

@@ -27,6 +27,8 @@ public:
     // Every unit a matching value must hold (ASCII letters lowered), '_' left out.
     std::u16string requiredUnits() const;
     qsizetype literalSize() const { return static_cast<qsizetype>(m_segments.front().units.size()); }
+    // The units of the single run as they are compared (ASCII letters lowered).
+    const std::u16string &literalUnits() const { return m_segments.front().units; }
     // Calls `onMatch` with where each match of the single run at or after `from` ends, in
     // order; it answers where to look on from (past the match's start), or -1 to stop.
     using MatchHandler = qsizetype (*)(void *context, qsizetype end);

@@ -489,6 +489,27 @@ bool ReadingQuery::matchesByLetters(QStringView text) const
     return false;
 }
 
+int ReadingQuery::matchesOrInitials(QStringView text, const quint32 *literal, quint32 literalDone) const
+{
+    // Two shift-and passes side by side: the query's letters by readings, and the literal in
+    // the initials, where a unit without an initial leaves the places reached as they were.
+    const quint16 *table = m_letterTable.data();
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    const quint32 done = 1u << (m_size - 1);
+    quint32 at = 0;
+    quint32 initials = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const quint32 taken = table[units[i]];
+        const quint32 byInitial = literal[units[i]];
+        at = ((at << 1) | 1) & taken;
+        initials = (((initials << 1) | 1) & byInitial & 0xFFFFu) | (initials & (byInitial >> 16));
+        if ((at & done) | (initials & literalDone) | (taken & SurrogateBit))
+            return (taken & SurrogateBit) ? -1 : 1;
+    }
+    return 0;
+}
+
 bool ReadingQuery::matches(QStringView text) const
 {
     if (!m_usable)

@@ -196,6 +196,14 @@ public:
     int lead(int i) const { return m_lead[i]; }
 
     bool matches(QStringView text) const;
+    // In one pass over `text`: 1 when it matches (as matches()) or when the initials its units
+    // give one by one hold a literal, 0 when neither, -1 when the pass cannot say (a surrogate:
+    // ask each way apart). `literal` has an entry per UTF-16 unit: in the low half the places of
+    // the literal the unit's initial takes, in the high half all bits where the unit gives no
+    // initial; `literalDone` is the bit of its last place. Only after prepareForManyTexts() for
+    // a query with a table of letters (hasLetterTable()).
+    int matchesOrInitials(QStringView text, const quint32 *literal, quint32 literalDone) const;
+    bool hasLetterTable() const { return !m_letterTable.empty(); }
     // Makes matches() faster on many texts, at a cost (a table of 128 KiB, filled in a fraction
     // of a millisecond) that a single text does not repay: for a query of up to 15 letters each
     // of which begins a character's share in every match ("lzjc"), every UTF-16 unit gets the
