@@ -291,9 +291,23 @@ void ResultListView::afterRowCountChanged()
 void ResultListView::updateGeometries()
 {
     const int page = rowsPerPage();
-    verticalScrollBar()->setPageStep(page);
-    verticalScrollBar()->setSingleStep(1);
-    verticalScrollBar()->setRange(0, std::max(0, rowCount() - page));
+    QScrollBar *bar = verticalScrollBar();
+    bar->setPageStep(page);
+    bar->setSingleStep(1);
+    bar->setRange(0, std::max(0, rowCount() - page));
+    // The scroll area shows or hides its scroll bar in a later event, after the window has
+    // drawn the rows at the old width: a list that became shorter or longer than a page was
+    // drawn twice. When rows that need the bar or do without it are there, the area is laid
+    // out at once. An empty list is left to the later event: a search empties a list before
+    // filling it, and the bar would go and come back for nothing.
+    const bool needed = bar->maximum() > bar->minimum();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && isVisible() && rowCount() > 0 &&
+        needed != bar->isVisibleTo(this) && !m_layingOut) {
+        m_layingOut = true;
+        QEvent layout(QEvent::LayoutRequest);
+        QAbstractScrollArea::event(&layout);
+        m_layingOut = false;
+    }
     QAbstractItemView::updateGeometries();
 }
 

@@ -88,6 +88,8 @@ protected:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
 
 private:
+    // The scroll area is being laid out from updateGeometries().
+    bool m_layingOut = false;
     void fitRowHeight();
     int rowCount() const;
     // Rows that fit whole into the viewport, at least one.
