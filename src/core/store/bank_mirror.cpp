@@ -385,8 +385,15 @@ SharedRows splitOverTwo(qsizetype count, Part part, qsizetype hitsPerItem = 1)
         auto second = [&] { secondEnd = part(middle, count, all + middle * hitsPerItem); };
         SecondHalf &kept = SecondHalf::instance();
         if (kept.start(second)) {
-            int *const firstEnd = part(0, middle, all);
-            kept.finish();
+            int *firstEnd = nullptr;
+            {
+                // The second half writes into this frame: it is waited for however the first ends.
+                const struct Finish {
+                    SecondHalf &kept;
+                    ~Finish() { kept.finish(); }
+                } waiting{kept};
+                firstEnd = part(0, middle, all);
+            }
             end = std::copy(all + middle * hitsPerItem, secondEnd, firstEnd);
         } else {
             std::thread helper(second);
