@@ -384,23 +384,20 @@ SharedRows splitOverTwo(qsizetype count, Part part, qsizetype hitsPerItem = 1)
         int *secondEnd = nullptr;
         auto second = [&] { secondEnd = part(middle, count, all + middle * hitsPerItem); };
         SecondHalf &kept = SecondHalf::instance();
+        int *firstEnd = nullptr;
         if (kept.start(second)) {
-            int *firstEnd = nullptr;
-            {
-                // The second half writes into this frame: it is waited for however the first ends.
-                const struct Finish {
-                    SecondHalf &kept;
-                    ~Finish() { kept.finish(); }
-                } waiting{kept};
-                firstEnd = part(0, middle, all);
-            }
-            end = std::copy(all + middle * hitsPerItem, secondEnd, firstEnd);
+            // The second half writes into this frame: it is waited for however the first ends.
+            const struct Finish {
+                SecondHalf &kept;
+                ~Finish() { kept.finish(); }
+            } waiting{kept};
+            firstEnd = part(0, middle, all);
         } else {
             std::thread helper(second);
-            int *const firstEnd = part(0, middle, all);
+            firstEnd = part(0, middle, all);
             helper.join();
-            end = std::copy(all + middle * hitsPerItem, secondEnd, firstEnd);
         }
+        end = std::copy(all + middle * hitsPerItem, secondEnd, firstEnd);
     }
     SharedRows hits = shareRows(all, end);
     pool.giveScratch(std::move(scratch));
