@@ -566,6 +566,7 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
     // half), or all bits where it gives none (high half), so that ReadingQuery::matchesOrInitials
     // answers both in one pass instead of writing the initials out and matching them apart.
     std::vector<quint32> initialsLiteral;
+    std::vector<quint8> initialsSkip;
     quint32 literalDone = 0;
     const auto isLetter = [](char16_t unit) { return unit >= u'a' && unit <= u'z'; };
     if (query && query->hasLetterTable() && !designed && !decided && like.isSingleLiteral() &&
@@ -587,6 +588,8 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
             initialsLiteral[unit] = initial == 0 ? 0xFFFF0000u : initial < 128 ? letterPlaces[initial] : 0;
         }
         literalDone = 1u << (literal.size() - 1);
+        initialsSkip = query->letterSkip();
+        ReadingQuery::addInitialsToSkip(initialsLiteral.data(), literalDone, initialsSkip.data());
     }
     const char16_t *const *questionBegins = questions.begins().data();
     const char16_t *const *initialsBegins = initials.begins().data();
@@ -718,8 +721,28 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                     prefetchText(questionBegins[row], questionSizes[row]);
             }
         };
+        // Few rows scattered over the batch: their questions, asked for a batch ago, are read
+        // once in a loop of their own, whose loads do not wait on one another, before the
+        // matching, whose loads wait on its branches (lzj 3.9 -> 3.5 ms). Where most rows
+        // are tried they lie together and the processor's own prefetching keeps up.
+        auto touchQuestions = [&](const Batch &batch) {
+            quint32 sum = 0;
+            for (int i = 0; i < batch.triedCount; ++i) {
+                const int row = batch.tried[i];
+                const char16_t *text = questionBegins[row];
+                const quint32 size = questionSizes[row];
+                for (quint32 at = 0; at < size; at += 32)
+                    sum += text[at];
+                if (size != 0)
+                    sum += text[size - 1];
+            }
+            // The sum is wanted only for its loads.
+            asm volatile("" : : "r"(sum));
+        };
         char16_t storedInitials[QuestionBank::InitialsLength];
         auto match = [&](Batch &batch) {
+            if (batch.triedCount * 8 < BatchWords * 64)
+                touchQuestions(batch);
             for (int i = 0; i < batch.triedCount; ++i) {
                 const int row = batch.tried[i];
                 const qsizetype w = row / 64 - batch.first;
@@ -727,7 +750,8 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                 // A row tried both ways whose initials follow its question: one pass answers both.
                 if (!initialsLiteral.empty() && (batch.byReadings[w] & batch.fromQuestion[w] & bit) &&
                     !questions.isNull(row) && questions.sizes()[static_cast<size_t>(row)] <= QuestionBank::InitialsLength) {
-                    const int either = query->matchesOrInitials(questions.view(row), initialsLiteral.data(), literalDone);
+                    const int either = query->matchesOrInitials(questions.view(row), initialsLiteral.data(), literalDone,
+                                                                    initialsSkip.data());
                     if (either >= 0) {
                         if (either)
                             batch.keep[w] |= bit;

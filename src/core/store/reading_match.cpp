@@ -322,7 +322,47 @@ void ReadingQuery::prepareForManyTexts()
         m_letterTable[unit] = taken;
     }
     std::fill(m_letterTable.begin() + 0xD800, m_letterTable.begin() + 0xE000, SurrogateBit);
+    m_letterSkip.assign(0x10000, 0);
+    for (size_t unit = 0; unit < 0x10000; ++unit) {
+        const quint16 taken = m_letterTable[unit];
+        if (taken & SurrogateBit)
+            m_letterSkip[unit] = SkipSurrogate;
+        else
+            m_letterSkip[unit] = quint8(((taken & 1) ? SkipFirst : 0) | ((m_size == 1 || (taken & 2)) ? SkipSecond : 0));
+    }
 }
+
+void ReadingQuery::addInitialsToSkip(const quint32 *literal, quint32 literalDone, quint8 *skip)
+{
+    for (size_t unit = 0; unit < 0x10000; ++unit) {
+        const quint32 places = literal[unit];
+        if (places & 1)
+            skip[unit] |= SkipFirst;
+        if (literalDone == 1 || (places & 2) || (places >> 16))
+            skip[unit] |= SkipSecond;
+    }
+}
+
+namespace {
+
+// From `from` on, where both passes of a text must go step by step again: the unit that takes
+// the first letter when the next one takes the second, or a surrogate; the last unit when it
+// takes the first letter (a query of one letter); `size` when there is none. Nothing is under
+// way at `from`.
+inline qsizetype nextPossibleStart(const quint8 *skip, const char16_t *units, qsizetype from, qsizetype size)
+{
+    // Bit 1: the unit before takes the first letter; bit 2 is always set, to stop at surrogates.
+    quint32 carry = ReadingQuery::SkipSurrogate;
+    for (qsizetype i = from; i < size; ++i) {
+        const quint32 here = skip[units[i]];
+        if (carry & here)
+            return (carry & here & ReadingQuery::SkipSecond) ? i - 1 : i;
+        carry = (here << 1) | ReadingQuery::SkipSurrogate;
+    }
+    return (carry & ReadingQuery::SkipSecond) ? size - 1 : size;
+}
+
+} // namespace
 
 void ReadingQuery::prepareShares()
 {
@@ -476,20 +516,27 @@ bool ReadingQuery::matchesByLetters(QStringView text) const
     // Bit i of `at`: the last characters took the query's first i + 1 letters. A surrogate
     // ends the pass: the rest goes step by step from far enough back to see a match through it.
     const quint16 *table = m_letterTable.data();
+    const quint8 *skip = m_letterSkip.data();
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
     const quint32 done = 1u << (m_size - 1);
-    quint32 at = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const quint32 taken = table[units[i]];
-        at = ((at << 1) | 1) & taken;
-        if ((at & done) | (taken & SurrogateBit))
-            return (at & done) ? true : matchesStepwise(text.sliced(i - std::min<qsizetype>(i, m_size)));
+    qsizetype i = 0;
+    while ((i = nextPossibleStart(skip, units, i, size)) < size) {
+        // Step by step until nothing is under way again.
+        quint32 at = 0;
+        do {
+            const quint32 taken = table[units[i]];
+            at = ((at << 1) | 1) & taken;
+            if ((at & done) | (taken & SurrogateBit))
+                return (at & done) ? true : matchesStepwise(text.sliced(i - std::min<qsizetype>(i, m_size)));
+            ++i;
+        } while (at != 0 && i < size);
     }
     return false;
 }
 
-int ReadingQuery::matchesOrInitials(QStringView text, const quint32 *literal, quint32 literalDone) const
+int ReadingQuery::matchesOrInitials(QStringView text, const quint32 *literal, quint32 literalDone,
+                                    const quint8 *skip) const
 {
     // Two shift-and passes side by side: the query's letters by readings, and the literal in
     // the initials, where a unit without an initial leaves the places reached as they were.
@@ -497,15 +544,19 @@ int ReadingQuery::matchesOrInitials(QStringView text, const quint32 *literal, qu
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
     const quint32 done = 1u << (m_size - 1);
-    quint32 at = 0;
-    quint32 initials = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const quint32 taken = table[units[i]];
-        const quint32 byInitial = literal[units[i]];
-        at = ((at << 1) | 1) & taken;
-        initials = (((initials << 1) | 1) & byInitial & 0xFFFFu) | (initials & (byInitial >> 16));
-        if ((at & done) | (initials & literalDone) | (taken & SurrogateBit))
-            return (taken & SurrogateBit) ? -1 : 1;
+    qsizetype i = 0;
+    while ((i = nextPossibleStart(skip, units, i, size)) < size) {
+        quint32 at = 0;
+        quint32 initials = 0;
+        do {
+            const quint32 taken = table[units[i]];
+            const quint32 byInitial = literal[units[i]];
+            at = ((at << 1) | 1) & taken;
+            initials = (((initials << 1) | 1) & byInitial & 0xFFFFu) | (initials & (byInitial >> 16));
+            if ((at & done) | (initials & literalDone) | (taken & SurrogateBit))
+                return (taken & SurrogateBit) ? -1 : 1;
+            ++i;
+        } while ((at | initials) != 0 && i < size);
     }
     return 0;
 }

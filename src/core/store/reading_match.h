@@ -202,8 +202,22 @@ public:
     // the literal the unit's initial takes, in the high half all bits where the unit gives no
     // initial; `literalDone` is the bit of its last place. Only after prepareForManyTexts() for
     // a query with a table of letters (hasLetterTable()).
-    int matchesOrInitials(QStringView text, const quint32 *literal, quint32 literalDone) const;
+    // `skip` is letterSkip() with the literal's first two places added (addInitialsToSkip).
+    int matchesOrInitials(QStringView text, const quint32 *literal, quint32 literalDone, const quint8 *skip) const;
     bool hasLetterTable() const { return !m_letterTable.empty(); }
+    // Per UTF-16 unit, with a table of letters: whether it can take the query's first letter
+    // (SkipFirst), its second (SkipSecond; every unit for a query of one letter), or is a
+    // surrogate (SkipSurrogate). A match begins only at a unit that takes the first letter
+    // followed by one that takes the second, so the units between such pairs are passed
+    // with one lookup each.
+    static constexpr quint8 SkipFirst = 1;
+    static constexpr quint8 SkipSecond = 2;
+    static constexpr quint8 SkipSurrogate = 4;
+    const std::vector<quint8> &letterSkip() const { return m_letterSkip; }
+    // Adds to `skip` (a copy of letterSkip()) the units whose initial takes the first or the
+    // second place of the literal of matchesOrInitials(), and those that give no initial,
+    // after which the literal goes on at the next unit.
+    static void addInitialsToSkip(const quint32 *literal, quint32 literalDone, quint8 *skip);
     // Makes matches() faster on many texts, at a cost (a table of 128 KiB, filled in a fraction
     // of a millisecond) that a single text does not repay: for a query of up to 15 letters each
     // of which begins a character's share in every match ("lzjc"), every UTF-16 unit gets the
@@ -273,6 +287,7 @@ private:
     // position i), and SurrogateBit for surrogates, which the unit table cannot answer.
     std::vector<quint16> m_letterTable;
     static constexpr quint16 SurrogateBit = 0x8000;
+    std::vector<quint8> m_letterSkip;
     // After prepareForManyTexts() for the other queries of up to 31 units: each UTF-16 unit's
     // class, and for each class the query positions from which a character of it consumes
     // k units (from[k - 1]; a reading's prefixes, so each from[k] lies within from[k - 1]).
