@@ -2,6 +2,7 @@
 // the same record again: what they show must stay exactly what a fresh showing gives, also
 // after rows, colours, the selection or the boxes' own text change.
 
+#include "gui/widgets/cjk_fonts.h"
 #include "gui/widgets/picture_box.h"
 #include "gui/widgets/result_list_view.h"
 #include "gui/widgets/text_box.h"
@@ -58,8 +59,10 @@ struct Pair {
     {
         for (const QString &row : rows)
             model.appendRow(new QStandardItem(row));
-        // The reference draws every row anew through the style.
+        // The reference draws every row anew through the style, in the font the kept rows are
+        // drawn in (text left unshaped).
         plain->setItemDelegate(new QStyledItemDelegate(plain.get()));
+        plain->setFont(withoutNeedlessShaping(plain->font()));
         int x = 0;
         for (ResultListView *view : {kept.get(), plain.get()}) {
             view->setModel(&model);

@@ -1,6 +1,7 @@
 #include "gui/platform/balloon_tip.h"
 
 #include "core/platform/tip_markup.h"
+#include "gui/widgets/cjk_fonts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -150,8 +151,9 @@ private:
     {
         // The text view lays its text out to its own width, so the natural width of the text is
         // measured on a separate document, and the view is then told to wrap at exactly that.
+        const QFont font = withoutNeedlessShaping(browser->font());
         QTextDocument measure;
-        measure.setDefaultFont(browser->font());
+        measure.setDefaultFont(font);
         measure.setDocumentMargin(browser->document()->documentMargin());
         measure.addResource(QTextDocument::ImageResource, QUrl(tipImageSource(2)), pictureIcon());
         measure.setHtml(html);
@@ -164,6 +166,7 @@ private:
             measure.setTextWidth(width);
         browser->setLineWrapMode(QTextEdit::FixedPixelWidth);
         browser->setLineWrapColumnOrWidth(width);
+        browser->document()->setDefaultFont(font);
         browser->setHtml(html);
         return QSize(width, static_cast<int>(std::ceil(measure.size().height()))) + QSize(2, 2);
     }

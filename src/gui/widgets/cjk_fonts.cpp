@@ -55,4 +55,10 @@ QFont designedListFont()
     return font;
 }
 
+QFont withoutNeedlessShaping(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
 } // namespace yz

@@ -14,4 +14,9 @@ QFont designedTextBoxFont();
 // "宋体", regular, 14 points: the question and answer lists.
 QFont designedListFont();
 
+// `font` drawing Han and Latin text without shaping, which they do not need to be legible:
+// shaping the text of each record shown was a good part of a keystroke's drawing. Scripts
+// that need shaping are still shaped.
+QFont withoutNeedlessShaping(QFont font);
+
 } // namespace yz

@@ -1,5 +1,7 @@
 #include "gui/widgets/result_list_view.h"
 
+#include "gui/widgets/cjk_fonts.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
@@ -99,6 +101,7 @@ QString RowImageDelegate::visiblePart(const QString &text, const QFont &font, co
 void RowImageDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    option->font = withoutNeedlessShaping(option->font);
     if ((option->features & QStyleOptionViewItem::HasDisplay) && option->direction == Qt::LeftToRight)
         option->text = visiblePart(option->text, option->font, keyOf(option->font), option->rect.width());
 }

@@ -1,9 +1,22 @@
 #include "gui/widgets/text_box.h"
 
+#include "gui/widgets/cjk_fonts.h"
+
+#include <QEvent>
+
 namespace yz {
 
 TextBox::TextBox(QWidget *parent) : QPlainTextEdit(parent)
 {
+    document()->setDefaultFont(withoutNeedlessShaping(font()));
+}
+
+void TextBox::changeEvent(QEvent *event)
+{
+    // The box hands its font to the document on every change of it.
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        document()->setDefaultFont(withoutNeedlessShaping(font()));
 }
 
 void TextBox::setText(const QString &text)

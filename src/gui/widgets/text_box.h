@@ -17,6 +17,9 @@ public:
     void setText(const QString &text);
     QString text() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QString m_text;  // as given
     QString m_shown; // what the document made of it
