@@ -551,7 +551,9 @@ private slots:
         QRandomGenerator random(20261216);
         auto text = [&] {
             QString out;
-            for (int length = random.bounded(14); length > 0; --length) {
+            // Mostly short texts, where every edge is near; now and then a long one, over
+            // which the passes skip many units.
+            for (int length = random.bounded(8) == 0 ? random.bounded(90) : random.bounded(14); length > 0; --length) {
                 const int pick = random.bounded(int(alphabet.size()) + 2);
                 out += pick == alphabet.size() ? withReadings : pick > alphabet.size() ? without : QString(alphabet.at(pick));
             }
