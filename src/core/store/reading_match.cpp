@@ -444,17 +444,21 @@ void ReadingQuery::prepareShares()
     classes.emplace_back();
     std::fill(unitClass.begin() + 0xD800, unitClass.begin() + 0xE000, m_surrogateClass);
     // For the passes over units that begin nothing: each unit's positions reached from the
-    // query's start (bits 1-6, or the whole query), and above them the positions it goes on from.
+    // query's start (bits 1-6, and bit 7 for the whole query), and in the high byte the same
+    // positions it goes on from. No position past 6 is reached from the start, so 16 bits a
+    // unit hold both, and the table of the CJK units fits the nearest cache.
     if (m_size <= 15) {
-        std::vector<quint32> ofClass(classes.size());
+        const quint32 done = 1u << m_size;
+        std::vector<quint16> ofClass(classes.size());
         for (size_t c = 0; c < classes.size(); ++c) {
             quint32 reached = 0;
             for (int k = 0; k < MaxShare; ++k)
                 reached |= (classes[c].from[k] & 1u) << (k + 1);
-            ofClass[c] = reached | (classes[c].from[0] << 16);
+            const quint32 own = (reached & ~done & 0x7Eu) | ((reached & done) ? PairWhole : 0u);
+            ofClass[c] = static_cast<quint16>(own | ((classes[c].from[0] & 0x7Eu) << 8));
         }
         // A surrogate is passed to the steps, which go on step by step from there.
-        ofClass[m_surrogateClass] = 0xFFFF0000u | (1u << m_size);
+        ofClass[m_surrogateClass] = static_cast<quint16>(0x7E00u | PairWhole);
         m_pairStarts.resize(0x10000);
         for (char32_t unit = 0; unit < 0x10000; ++unit)
             m_pairStarts[unit] = ofClass[unitClass[unit]];
@@ -474,7 +478,7 @@ bool ReadingQuery::matchesByShares(QStringView text) const
     const qsizetype size = text.size();
     const quint32 done = 1u << m_size;
     const quint8 *starts = m_starts.data();
-    const quint32 *pairs = m_pairStarts.empty() ? nullptr : m_pairStarts.data();
+    const quint16 *pairs = m_pairStarts.empty() ? nullptr : m_pairStarts.data();
     quint32 at = 0;
     for (qsizetype i = 0; i < size; ++i) {
         if (at == 0 && pairs) {
@@ -484,11 +488,11 @@ bool ReadingQuery::matchesByShares(QStringView text) const
             quint32 here = pairs[units[i]];
             for (; i + 1 < size; ++i) {
                 const quint32 next = pairs[units[i + 1]];
-                if (here & ((next >> 16) | done))
+                if (here & ((next >> 8) | PairWhole))
                     break;
                 here = next;
             }
-            if (i + 1 == size && !(here & done))
+            if (i + 1 == size && !(here & PairWhole))
                 return false;
         } else if (at == 0) {
             // Nothing under way: only a unit that can begin a match matters, and most cannot.

@@ -300,9 +300,11 @@ private:
     std::vector<quint16> m_unitClass;
     std::vector<Shares> m_shareClasses;
     quint16 m_surrogateClass = 0;
-    // For queries of up to 15 units: per unit, the positions reached from position 0 (bits
-    // 0-15) and the positions it consumes from (bits 16-31), to pass units no match begins at.
-    std::vector<quint32> m_pairStarts;
+    // For queries of up to 15 units: per unit, the positions 1-6 reached from position 0 (bits
+    // 1-6; PairWhole for the whole query) and the positions 1-6 it consumes from (bits 9-14),
+    // to pass units no match begins at.
+    std::vector<quint16> m_pairStarts;
+    static constexpr quint32 PairWhole = 0x80;
 };
 
 // The query for `text` compiled and prepared for many texts (prepareForManyTexts). The last
