@@ -526,7 +526,7 @@ private slots:
     void manyRowsMatchTheQueryRowByRow_data()
     {
         QTest::addColumn<QString>("query");
-        for (const char *query : {"cq", "zq", "zhongq", "xian", "hzx", "yhcz", "jc", "a1", "lexa", "qj", "axa"})
+        for (const char *query : {"cq", "zq", "zhongq", "xian", "hzx", "yhcz", "jc", "a1", "lexa", "qj", "axa", "jcqh"})
             QTest::newRow(query) << QString::fromUtf8(query);
     }
 

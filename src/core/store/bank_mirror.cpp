@@ -501,6 +501,21 @@ bool fewRowsHold(const ReadingSlices &slices, const std::vector<int> &needed, qs
     return held * share < rows;
 }
 
+// Where the matches by readings of each hit of a search ended, kept for the next search
+// when that one's query goes on from this one's: no match of the longer query can begin
+// earlier than a match of the shorter one ends, less the shorter query's length (a character
+// consumes at least one of its units, and takes at most two UTF-16 units), so its rows are
+// read from there on. `read` is the earlier search's (null: read every row whole) and
+// `queryUnits` the length of its folded query; `write`, for the search under way, gets an
+// entry for each of its hits (0 for one found otherwise than by its readings), which
+// `written` says.
+struct MatchEnds {
+    const quint16 *read = nullptr;
+    qsizetype queryUnits = 0;
+    quint16 *write = nullptr;
+    bool written = false;
+};
+
 // The rows whose stored initials hold the plain text of `like` or whose question matches
 // `query` by its readings (when given), in the bank's order; only rows of `within` when it is
 // given. The stored initials' hits may be found beforehand (`designed`, rows of `within`
@@ -512,7 +527,8 @@ bool fewRowsHold(const ReadingSlices &slices, const std::vector<int> &needed, qs
 // lie scattered over the columns.
 SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slices, const ReadingQuery *query,
                          const LikePattern &like, bool likeIsQueryLetters, const std::vector<int> *designed,
-                         const std::vector<int> &initialsNeed, const std::vector<int> *within)
+                         const std::vector<int> &initialsNeed, const std::vector<int> *within,
+                         MatchEnds *ends = nullptr)
 {
     const TextColumn &questions = *columns.questions;
     const TextColumn &initials = *columns.initials;
@@ -591,6 +607,11 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
         initialsSkip = query->letterSkip();
         ReadingQuery::addInitialsToSkip(initialsLiteral.data(), literalDone, initialsSkip.data());
     }
+    // Hits found by the slices alone or beforehand get no end: then none are kept.
+    const quint16 *const readEnds = ends && within ? ends->read : nullptr;
+    quint16 *const writeEnds = ends && !designed && !decided ? ends->write : nullptr;
+    if (ends)
+        ends->written = writeEnds != nullptr;
     const char16_t *const *questionBegins = questions.begins().data();
     const char16_t *const *initialsBegins = initials.begins().data();
     const quint32 *questionSizes = questions.sizes().data();
@@ -753,20 +774,33 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                     const int either = query->matchesOrInitials(questions.view(row), initialsLiteral.data(), literalDone,
                                                                     initialsSkip.data());
                     if (either >= 0) {
-                        if (either)
+                        if (either) {
                             batch.keep[w] |= bit;
+                            // Either way: where the readings' match ends is not known.
+                            if (writeEnds)
+                                writeEnds[row] = 0;
+                        }
                         continue;
                     }
                 }
-                bool hit = (batch.byReadings[w] & bit) && !questions.isNull(row) && query->matches(questions.view(row));
+                qsizetype end = -1;
+                if ((batch.byReadings[w] & bit) && !questions.isNull(row)) {
+                    const qsizetype first =
+                        readEnds ? std::max<qsizetype>(0, readEnds[row] - 2 * ends->queryUnits + 1) : 0;
+                    end = query->firstEnd(questions.view(row), first);
+                }
+                bool hit = end >= 0;
                 if (!hit && (batch.fromQuestion[w] & bit)) {
                     const qsizetype length = initialsOfUnits(questions.view(row), storedInitials);
                     hit = like.matches(QStringView(storedInitials, length));
                 } else if (!hit && (batch.byInitials[w] & bit)) {
                     hit = !initials.isNull(row) && like.matches(initials.likeView(row));
                 }
-                if (hit)
+                if (hit) {
                     batch.keep[w] |= bit;
+                    if (writeEnds)
+                        writeEnds[row] = static_cast<quint16>(std::clamp<qsizetype>(end, 0, 0xFFFF));
+                }
             }
             for (qsizetype w = batch.first; w < batch.last; ++w) {
                 for (quint64 hits = batch.keep[w - batch.first]; hits != 0; hits &= hits - 1)
@@ -1274,16 +1308,27 @@ SharedRows BankMirror::match(SearchMode mode, QStringView text, PinyinMatch piny
     // letters and pairs too: only loose rows and rows whose slice other bits share are matched,
     // however many rows hold the letters.
     const bool decidedBySlices = readings && !readings->deciding().isEmpty() && likeIsQueryLetters;
+    MatchEnds ends;
+    if (readings) {
+        if (m_matchEnds.size() < static_cast<size_t>(m_readingSlices.rowCount()))
+            m_matchEnds.resize(static_cast<size_t>(m_readingSlices.rowCount()));
+        ends.write = m_matchEnds.data();
+        if (within && m_last.endsKept) {
+            ends.read = m_matchEnds.data();
+            ends.queryUnits = lastFolded.size();
+        }
+    }
     SharedRows hits;
     if (!initialsNeed.empty() && (decidedBySlices || fewRowsHold(m_readingSlices, initialsNeed, share))) {
         hits = joinSliceHits(m_columns, m_readingSlices, readings.get(), like, likeIsQueryLetters,
-                             nullptr, initialsNeed, within);
+                             nullptr, initialsNeed, within, readings ? &ends : nullptr);
     } else {
         hits = matchColumn(*column, inner, fewEarlier ? within : nullptr, presence);
         if (readings)
             hits = joinSliceHits(m_columns, m_readingSlices, readings.get(), like, likeIsQueryLetters, hits.get(), {},
-                                 within);
+                                 within, &ends);
     }
+    m_last.endsKept = ends.written;
     m_last.valid = true;
     m_last.mode = mode;
     m_last.pinyin = pinyin;

@@ -212,8 +212,12 @@ private:
         QString text;
         quint64 generation = 0;
         SharedRows hits;
+        // m_matchEnds holds an entry for each of the hits.
+        bool endsKept = false;
     };
     mutable LastSearch m_last;
+    // Per row, where the last search's match by readings ended (for its hits only).
+    mutable std::vector<quint16> m_matchEnds;
     std::weak_ptr<const void> m_hold;
 };
 

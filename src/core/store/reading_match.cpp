@@ -439,7 +439,7 @@ void ReadingQuery::prepareShares()
         if (code >= PinyinReadings::FoldsBelow && code < 0x10000 && (code < 0xD800 || code >= 0xE000))
             consumesItself(code, positions);
     }
-    // Characters outside the BMP go step by step (matchesByShares()).
+    // Characters outside the BMP go step by step (sharesEnd()).
     m_surrogateClass = static_cast<quint16>(classes.size());
     classes.emplace_back();
     std::fill(unitClass.begin() + 0xD800, unitClass.begin() + 0xE000, m_surrogateClass);
@@ -467,10 +467,10 @@ void ReadingQuery::prepareShares()
     m_unitClass = std::move(unitClass);
 }
 
-bool ReadingQuery::matchesByShares(QStringView text) const
+qsizetype ReadingQuery::sharesEnd(QStringView text, qsizetype first) const
 {
     // Bit i of `at`: the last characters consumed the query's first i units. Position 0 is
-    // open at every character. A surrogate ends the pass as in matchesByLetters().
+    // open at every character. A surrogate ends the pass as in lettersEnd().
     const quint16 *unitClass = m_unitClass.data();
     const Shares *classes = m_shareClasses.data();
     const quint16 surrogate = m_surrogateClass;
@@ -480,7 +480,7 @@ bool ReadingQuery::matchesByShares(QStringView text) const
     const quint8 *starts = m_starts.data();
     const quint16 *pairs = m_pairStarts.empty() ? nullptr : m_pairStarts.data();
     quint32 at = 0;
-    for (qsizetype i = 0; i < size; ++i) {
+    for (qsizetype i = first; i < size; ++i) {
         if (at == 0 && pairs) {
             // Nothing under way: a match can begin only where the unit consumes the whole
             // query, or the unit after it goes on from where this one leaves off; most units
@@ -493,29 +493,31 @@ bool ReadingQuery::matchesByShares(QStringView text) const
                 here = next;
             }
             if (i + 1 == size && !(here & PairWhole))
-                return false;
+                return -1;
         } else if (at == 0) {
             // Nothing under way: only a unit that can begin a match matters, and most cannot.
             while (i < size && !starts[units[i]])
                 ++i;
             if (i == size)
-                return false;
+                return -1;
         }
         const quint16 c = unitClass[units[i]];
-        if (c == surrogate)
-            return matchesStepwise(text.sliced(i - std::min<qsizetype>(i, m_size)));
+        if (c == surrogate) {
+            const qsizetype back = i - std::min<qsizetype>(i, m_size);
+            return matchesStepwise(text.sliced(back)) ? back : -1;
+        }
         const quint32 from = at | 1;
         const quint32 *shares = classes[c].from;
         static_assert(MaxShare == 6);
         at = ((from & shares[0]) << 1) | ((from & shares[1]) << 2) | ((from & shares[2]) << 3) |
              ((from & shares[3]) << 4) | ((from & shares[4]) << 5) | ((from & shares[5]) << 6);
         if (at & done)
-            return true;
+            return i;
     }
-    return false;
+    return -1;
 }
 
-bool ReadingQuery::matchesByLetters(QStringView text) const
+qsizetype ReadingQuery::lettersEnd(QStringView text, qsizetype first) const
 {
     // Bit i of `at`: the last characters took the query's first i + 1 letters. A surrogate
     // ends the pass: the rest goes step by step from far enough back to see a match through it.
@@ -524,19 +526,23 @@ bool ReadingQuery::matchesByLetters(QStringView text) const
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
     const quint32 done = 1u << (m_size - 1);
-    qsizetype i = 0;
+    qsizetype i = first;
     while ((i = nextPossibleStart(skip, units, i, size)) < size) {
         // Step by step until nothing is under way again.
         quint32 at = 0;
         do {
             const quint32 taken = table[units[i]];
             at = ((at << 1) | 1) & taken;
-            if ((at & done) | (taken & SurrogateBit))
-                return (at & done) ? true : matchesStepwise(text.sliced(i - std::min<qsizetype>(i, m_size)));
+            if (at & done)
+                return i;
+            if (taken & SurrogateBit) {
+                const qsizetype back = i - std::min<qsizetype>(i, m_size);
+                return matchesStepwise(text.sliced(back)) ? back : -1;
+            }
             ++i;
         } while (at != 0 && i < size);
     }
-    return false;
+    return -1;
 }
 
 int ReadingQuery::matchesOrInitials(QStringView text, const quint32 *literal, quint32 literalDone,
@@ -567,11 +573,22 @@ int ReadingQuery::matchesOrInitials(QStringView text, const quint32 *literal, qu
 
 bool ReadingQuery::matches(QStringView text) const
 {
+    return firstEnd(text, 0) >= 0;
+}
+
+qsizetype ReadingQuery::firstEnd(QStringView text, qsizetype first) const
+{
     if (!m_usable)
-        return false;
+        return -1;
+    // Not on the second half of a surrogate pair: the pair is one character.
+    if (first > 0 && first < text.size() && QChar::isLowSurrogate(text[first].unicode()) &&
+        QChar::isHighSurrogate(text[first - 1].unicode()))
+        --first;
     if (!m_letterTable.empty())
-        return matchesByLetters(text);
-    return m_unitClass.empty() ? matchesStepwise(text) : matchesByShares(text);
+        return lettersEnd(text, first);
+    if (!m_unitClass.empty())
+        return sharesEnd(text, first);
+    return matchesStepwise(text.sliced(first)) ? first : -1;
 }
 
 bool ReadingQuery::matchesStepwise(QStringView text) const

@@ -196,6 +196,10 @@ public:
     int lead(int i) const { return m_lead[i]; }
 
     bool matches(QStringView text) const;
+    // Whether a match begins at unit `first` or later, as -1 for none, or else a unit no later
+    // than the last unit of the match that ends first (where it ends, or where a match begins
+    // when a surrogate makes the pass go step by step).
+    qsizetype firstEnd(QStringView text, qsizetype first) const;
     // In one pass over `text`: 1 when it matches (as matches()) or when the initials its units
     // give one by one hold a literal, 0 when neither, -1 when the pass cannot say (a surrogate:
     // ask each way apart). `literal` has an entry per UTF-16 unit: in the low half the places of
@@ -255,8 +259,8 @@ private:
     void stepLong(char32_t code, const std::vector<int> &from, std::vector<int> &to, std::vector<char> &seen) const;
     Bits sameAs(char32_t folded) const;
     bool matchesLong(QStringView text) const;
-    bool matchesByLetters(QStringView text) const;
-    bool matchesByShares(QStringView text) const;
+    qsizetype lettersEnd(QStringView text, qsizetype first) const;
+    qsizetype sharesEnd(QStringView text, qsizetype first) const;
     bool matchesStepwise(QStringView text) const;
     void prepareShares();
 
