@@ -455,10 +455,12 @@ void ReadingQuery::prepareShares()
             for (int k = 0; k < MaxShare; ++k)
                 reached |= (classes[c].from[k] & 1u) << (k + 1);
             const quint32 own = (reached & ~done & 0x7Eu) | ((reached & done) ? PairWhole : 0u);
-            ofClass[c] = static_cast<quint16>(own | ((classes[c].from[0] & 0x7Eu) << 8));
+            // The high byte's PairWhole bit is always set, so that one AND of a unit's low byte
+            // with the next one's high byte also says whether the unit consumes the whole query.
+            ofClass[c] = static_cast<quint16>(own | (((classes[c].from[0] & 0x7Eu) | PairWhole) << 8));
         }
         // A surrogate is passed to the steps, which go on step by step from there.
-        ofClass[m_surrogateClass] = static_cast<quint16>(0x7E00u | PairWhole);
+        ofClass[m_surrogateClass] = static_cast<quint16>(((0x7Eu | PairWhole) << 8) | PairWhole);
         m_pairStarts.resize(0x10000);
         for (char32_t unit = 0; unit < 0x10000; ++unit)
             m_pairStarts[unit] = ofClass[unitClass[unit]];
@@ -486,14 +488,28 @@ qsizetype ReadingQuery::sharesEnd(QStringView text, qsizetype first) const
             // query, or the unit after it goes on from where this one leaves off; most units
             // are neither, and they are passed with few mispredicted branches.
             quint32 here = pairs[units[i]];
-            for (; i + 1 < size; ++i) {
+            bool found = false;
+            // Two units a round: half the loop's own instructions.
+            for (; i + 2 < size; i += 2) {
                 const quint32 next = pairs[units[i + 1]];
-                if (here & ((next >> 8) | PairWhole))
+                const quint32 after = pairs[units[i + 2]];
+                if ((here & (next >> 8)) | (next & (after >> 8))) {
+                    i += (here & (next >> 8)) ? 0 : 1;
+                    found = true;
                     break;
-                here = next;
+                }
+                here = after;
             }
-            if (i + 1 == size && !(here & PairWhole))
-                return -1;
+            if (!found) {
+                for (; i + 1 < size; ++i) {
+                    const quint32 next = pairs[units[i + 1]];
+                    if (here & (next >> 8))
+                        break;
+                    here = next;
+                }
+                if (i + 1 == size && !(here & PairWhole))
+                    return -1;
+            }
         } else if (at == 0) {
             // Nothing under way: only a unit that can begin a match matters, and most cannot.
             while (i < size && !starts[units[i]])
