@@ -628,7 +628,6 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
         std::vector<int>::const_iterator nextWithin;
         if (within)
             nextWithin = std::lower_bound(within->begin(), within->end(), static_cast<int>(from * 64));
-        std::vector<quint64> reached(positions);
         constexpr qsizetype BatchWords = 8;
         struct Batch {
             qsizetype first = 0;
@@ -643,72 +642,135 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
             int triedCount = 0;
         };
         Batch batches[3];
-        auto filter = [&](Batch &batch, qsizetype first) {
+        // Words of the slices for the batch's words, eight to a batch: a batch aligned to eight
+        // words lies within one chunk, where each slice's eight words lie side by side, so the
+        // steps below run over all eight at once. Other batches (the first and last of a half)
+        // get theirs copied, 0 past their end.
+        const quint64 *alignedWords = nullptr;
+        qsizetype batchFirst = 0;
+        qsizetype batchWords = 0;
+        auto wordsOf = [&](int s, quint64 *copy) -> const quint64 * {
+            if (alignedWords)
+                return alignedWords + static_cast<size_t>(s) * ReadingSlices::ChunkWords;
+            for (qsizetype j = 0; j < BatchWords; ++j)
+                copy[j] = j < batchWords ? slices.word(s, batchFirst + j) : 0;
+            return copy;
+        };
+        std::vector<quint64> reachedWords(positions * BatchWords);
+        auto filter = [&](Batch &batch, qsizetype first, qsizetype last) {
             batch.first = first;
-            batch.last = std::min(to, first + BatchWords);
+            batch.last = last;
             batch.triedCount = 0;
-            for (qsizetype w = first; w < batch.last; ++w) {
-                const quint64 *chunk = slices.chunk(w) + w % ReadingSlices::ChunkWords;
-                auto slice = [chunk](int s) { return chunk[s * ReadingSlices::ChunkWords]; };
-                const int base = static_cast<int>(w * 64);
-                const qsizetype rowsHere = std::min<qsizetype>(64, count - w * 64);
-                quint64 rows = rowsHere == 64 ? ~quint64(0) : (quint64(1) << rowsHere) - 1;
+            const qsizetype n = last - first;
+            batchFirst = first;
+            batchWords = n;
+            alignedWords = n == BatchWords && first % BatchWords == 0
+                               ? slices.chunk(first) + first % ReadingSlices::ChunkWords
+                               : nullptr;
+            quint64 rows[BatchWords] = {};
+            quint64 found[BatchWords] = {};
+            for (qsizetype j = 0; j < n; ++j) {
+                const int base = static_cast<int>((first + j) * 64);
+                const qsizetype rowsHere = std::min<qsizetype>(64, count - (first + j) * 64);
+                rows[j] = rowsHere == 64 ? ~quint64(0) : (quint64(1) << rowsHere) - 1;
                 if (within) {
                     quint64 listed = 0;
                     for (; nextWithin != within->end() && *nextWithin < base + 64; ++nextWithin)
                         listed |= quint64(1) << (*nextWithin - base);
-                    rows &= listed;
+                    rows[j] &= listed;
                 }
-                quint64 found = 0;
-                quint64 byInitials = 0;
                 if (designed) {
                     for (; nextDesigned != designed->end() && *nextDesigned < base + 64; ++nextDesigned)
-                        found |= quint64(1) << (*nextDesigned - base);
-                } else {
-                    byInitials = rows;
-                    for (size_t i = 0; i < initialsNeed.size() && byInitials != 0; ++i)
-                        byInitials &= slice(initialsNeed[i]);
+                        found[j] |= quint64(1) << (*nextDesigned - base);
                 }
-                quint64 candidates = query ? rows & ~found : 0;
-                for (size_t i = 0; i < required.size() && candidates != 0; ++i)
-                    candidates &= slice(required[i]);
-                if (candidates != 0 && leadStart >= 0)
-                    candidates &= slice(leadStart) | slice(leadPair);
-                if (candidates != 0 && !steps.empty()) {
-                    std::fill(reached.begin(), reached.end(), 0);
-                    reached[0] = candidates;
-                    for (const Step &step : steps) {
-                        quint64 next = reached[static_cast<size_t>(step.from)];
-                        if (next == 0)
-                            continue;
-                        if (step.rows >= 0)
-                            next &= slice(step.rows);
-                        if (step.allowed >= 0)
-                            next &= slice(step.allowed);
-                        reached[static_cast<size_t>(step.to)] |= next;
+            }
+            quint64 copyA[BatchWords];
+            quint64 copyB[BatchWords];
+            // ANDs `slice` into `words`; whether any bit is left.
+            auto narrow = [&](quint64 *narrowed, int slice) {
+                const quint64 *other = wordsOf(slice, copyA);
+                quint64 left = 0;
+                for (qsizetype j = 0; j < BatchWords; ++j) {
+                    narrowed[j] &= other[j];
+                    left |= narrowed[j];
+                }
+                return left != 0;
+            };
+            quint64 byInitials[BatchWords] = {};
+            if (!designed) {
+                std::copy(std::begin(rows), std::end(rows), byInitials);
+                for (const int slice : initialsNeed) {
+                    if (!narrow(byInitials, slice))
+                        break;
+                }
+            }
+            quint64 candidates[BatchWords] = {};
+            bool any = false;
+            if (query) {
+                for (qsizetype j = 0; j < BatchWords; ++j) {
+                    candidates[j] = rows[j] & ~found[j];
+                    any = any || candidates[j] != 0;
+                }
+            }
+            for (size_t i = 0; i < required.size() && any; ++i)
+                any = narrow(candidates, required[i]);
+            if (any && leadStart >= 0) {
+                const quint64 *start = wordsOf(leadStart, copyA);
+                const quint64 *pair = wordsOf(leadPair, copyB);
+                for (qsizetype j = 0; j < BatchWords; ++j)
+                    candidates[j] &= start[j] | pair[j];
+            }
+            if (any && !steps.empty()) {
+                std::fill(reachedWords.begin(), reachedWords.end(), 0);
+                std::copy(std::begin(candidates), std::end(candidates), reachedWords.begin());
+                for (const Step &step : steps) {
+                    const quint64 *reachedFrom = reachedWords.data() + static_cast<size_t>(step.from) * BatchWords;
+                    quint64 some = 0;
+                    for (qsizetype j = 0; j < BatchWords; ++j)
+                        some |= reachedFrom[j];
+                    if (some == 0)
+                        continue;
+                    quint64 next[BatchWords];
+                    std::copy(reachedFrom, reachedFrom + BatchWords, next);
+                    if (step.rows >= 0) {
+                        const quint64 *held = wordsOf(step.rows, copyA);
+                        for (qsizetype j = 0; j < BatchWords; ++j)
+                            next[j] &= held[j];
                     }
-                    candidates = reached.back();
+                    if (step.allowed >= 0) {
+                        const quint64 *held = wordsOf(step.allowed, copyB);
+                        for (qsizetype j = 0; j < BatchWords; ++j)
+                            next[j] &= held[j];
+                    }
+                    quint64 *reachedTo = reachedWords.data() + static_cast<size_t>(step.to) * BatchWords;
+                    for (qsizetype j = 0; j < BatchWords; ++j)
+                        reachedTo[j] |= next[j];
                 }
+                std::copy_n(reachedWords.data() + (positions - 1) * BatchWords, BatchWords, candidates);
+            }
+            for (qsizetype j = 0; j < n; ++j) {
+                const qsizetype w = first + j;
+                const int base = static_cast<int>(w * 64);
                 if (decided) {
                     quint64 held = 0;
                     for (const int s : exactSlices)
-                        held |= slice(s);
+                        held |= slices.word(s, w);
                     quint64 maybe = 0;
                     for (const int s : maybeSlices)
-                        maybe |= slice(s);
+                        maybe |= slices.word(s, w);
                     const quint64 loose = slices.looseWord(w);
-                    found |= rows & held & ~loose;
+                    found[j] |= rows[j] & held & ~loose;
                     const quint64 unsure = loose | (maybe & ~held);
-                    candidates &= unsure;
-                    byInitials &= unsure;
+                    candidates[j] &= unsure;
+                    byInitials[j] &= unsure;
                 }
-                const quint64 fromQuestion = byInitials & slices.followsWord(w);
-                const quint64 questionRead = candidates | fromQuestion;
-                batch.keep[w - first] = found;
-                batch.byInitials[w - first] = byInitials;
-                batch.fromQuestion[w - first] = fromQuestion;
-                batch.byReadings[w - first] = candidates;
-                for (quint64 tried = byInitials | candidates; tried != 0; tried &= tried - 1) {
+                const quint64 fromQuestion = byInitials[j] & slices.followsWord(w);
+                const quint64 questionRead = candidates[j] | fromQuestion;
+                batch.keep[j] = found[j];
+                batch.byInitials[j] = byInitials[j];
+                batch.fromQuestion[j] = fromQuestion;
+                batch.byReadings[j] = candidates[j];
+                for (quint64 tried = byInitials[j] | candidates[j]; tried != 0; tried &= tried - 1) {
                     const int row = base + std::countr_zero(tried);
                     batch.tried[batch.triedCount++] = row;
                     const quint64 bit = quint64(1) << (row - base);
@@ -716,7 +778,7 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                         __builtin_prefetch(questionBegins + row);
                         __builtin_prefetch(questionSizes + row);
                     }
-                    if (byInitials & ~fromQuestion & bit) {
+                    if (byInitials[j] & ~fromQuestion & bit) {
                         __builtin_prefetch(initialsBegins + row);
                         __builtin_prefetch(initialsSizes + row);
                     }
@@ -807,10 +869,13 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                     *out++ = static_cast<int>(w * 64) + std::countr_zero(hits);
             }
         };
-        const qsizetype batchCount = (to - from + BatchWords - 1) / BatchWords;
+        // Batches on a grid of BatchWords words, the first one cut to where the grid begins.
+        const qsizetype grid = from / BatchWords * BatchWords;
+        const qsizetype batchCount = to > from ? (to - 1) / BatchWords - from / BatchWords + 1 : 0;
         for (qsizetype k = 0; k < batchCount + 2; ++k) {
             if (k < batchCount)
-                filter(batches[k % 3], from + k * BatchWords);
+                filter(batches[k % 3], k == 0 ? from : grid + k * BatchWords,
+                       std::min(to, grid + (k + 1) * BatchWords));
             if (k >= 1 && k - 1 < batchCount)
                 fetch(batches[(k - 1) % 3]);
             if (k >= 2)
