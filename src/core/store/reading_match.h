@@ -305,8 +305,8 @@ private:
     std::vector<Shares> m_shareClasses;
     quint16 m_surrogateClass = 0;
     // For queries of up to 15 units: per unit, the positions 1-6 reached from position 0 (bits
-    // 1-6; PairWhole for the whole query) and the positions 1-6 it consumes from (bits 9-14),
-    // to pass units no match begins at.
+    // 1-6; PairWhole for the whole query) and the positions 1-6 it consumes from (bits 9-14,
+    // and PairWhole in the high byte always), to pass units no match begins at.
     std::vector<quint16> m_pairStarts;
     static constexpr quint32 PairWhole = 0x80;
 };
