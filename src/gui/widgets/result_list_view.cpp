@@ -131,7 +131,7 @@ void RowImageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QString key = shaped.text + QChar(0) + QString::number(option.rect.width()) + u'x' +
                         QString::number(option.rect.height()) + u'/' + QString::number(int(option.state), 16) + u'/' +
                         QString::number(option.palette.cacheKey()) + u'/' + QString::number(group) + u'/' +
-                        QString::number(ratio) + u'/' + keyOf(option.font) + u'/' +
+                        QString::number(ratio) + u'/' + keyOf(shaped.font) + u'/' +
                         QString::number(int(option.displayAlignment)) + u'/' + QString::number(option.textElideMode) +
                         u'/' + QString::number(int(option.features)) + u'/' + rowKey(index);
     if (const QImage *kept = m_rows.object(key)) {
