@@ -265,7 +265,14 @@ private slots:
             const std::string_view letters = readings.syllable(syllable);
             if (letters.size() >= 2)
                 QVERIFY2(ReadingPairs::startIsExact(letters[0] - 'a', letters[1] - 'a'), letters.data());
+            // Three letters take a bit after the two-letter starts.
+            if (letters.size() >= 3) {
+                const int start3 = ReadingPairs::start3Bit(letters[0] - 'a', letters[1] - 'a', letters[2] - 'a');
+                QVERIFY2(start3 >= ReadingPairs::StartBits && start3 < ReadingPairs::StartBits + ReadingPairs::Start3Bits,
+                         letters.data());
+            }
         }
+        QCOMPARE(ReadingPairs::start3Bit('x' - 'a', 'q' - 'a', 'z' - 'a'), -1);
         // Bit -> how many pairs (starts) take it, and whether one of them is kept exactly.
         QHash<int, int> pairsOn;
         QHash<int, int> startsOn;
@@ -341,6 +348,9 @@ private slots:
         // zhong, chong, qing: the first two letters of each reading.
         QVERIFY(apart.hasStart('z' - 'a', 'h' - 'a') && apart.hasStart('c' - 'a', 'h' - 'a') &&
                 apart.hasStart('q' - 'a', 'i' - 'a'));
+        // And their first three.
+        for (const char *start : {"zho", "cho", "ton", "qin"})
+            QVERIFY2(apart.hasStartBit(ReadingPairs::start3Bit(start[0] - 'a', start[1] - 'a', start[2] - 'a')), start);
         // A query beginning "li" needs a reading beginning so (力 lì) or an l and an i side by side.
         QVERIFY(ReadingQuery(u"li"_qs).mayMatch(readingPairs(u"力气"_qs)));
         QVERIFY(!ReadingQuery(u"li"_qs).mayMatch(readingPairs(u"天气"_qs)));
@@ -408,6 +418,8 @@ private slots:
         row("initials in order", u"重庆", u"cq", true);
         row("initials the other way round", u"庆重", u"cq", false);
         row("no character begins with the first two letters", u"苍青", u"chongq", false);
+        row("another syllable of the first two letters", u"出轻", u"chongqing", false);
+        row("a syllable of the first three letters", u"冲青", u"chongqing", true);
         row("a letter as itself", u"CPU温度", u"cpuwd", true);
         row("the query's own character between", u"说重庆", u"说cq", true);
         row("a digit between", u"第3题", u"d3t", true);

@@ -543,6 +543,7 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
         int to;
         int rows;
         int allowed;
+        int start3;
     };
     std::vector<Step> steps;
     if (query) {
@@ -560,7 +561,8 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
         }
         for (const ReadingQuery::SpellStep &step : query->spellSteps())
             steps.push_back(
-                {step.from, step.to, ReadingSlices::sliceOf(step.rows), ReadingSlices::sliceOf(step.allowed)});
+                {step.from, step.to, ReadingSlices::sliceOf(step.rows), ReadingSlices::sliceOf(step.allowed),
+                 ReadingSlices::sliceOf(step.start3)});
     }
     const auto positions = query ? static_cast<size_t>(query->size()) + 1 : 1;
     // A query of one or two letters is decided by the slices of its letter or pair (and start),
@@ -739,6 +741,11 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                     }
                     if (step.allowed >= 0) {
                         const quint64 *held = wordsOf(step.allowed, copyB);
+                        for (qsizetype j = 0; j < BatchWords; ++j)
+                            next[j] &= held[j];
+                    }
+                    if (step.start3 >= 0) {
+                        const quint64 *held = wordsOf(step.start3, copyA);
                         for (qsizetype j = 0; j < BatchWords; ++j)
                             next[j] &= held[j];
                     }

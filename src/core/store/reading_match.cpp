@@ -4,6 +4,7 @@
 #include "core/store/sqlite_api.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <memory>
 #include <mutex>
@@ -46,7 +47,59 @@ char32_t nextCode(const char16_t *units, qsizetype size, qsizetype &at)
     return unit;
 }
 
+// Each reading set's start bits (ReadingPairs::starts): its readings' first two letters and
+// first three. Made once: readingPairs() runs for every question of the bank.
+struct StartTables {
+    // start3[(first * 26 + second) * 26 + third]: the bit's place after the two-letter starts, or -1.
+    std::vector<qint8> start3;
+    std::vector<std::array<quint64, ReadingPairs::StartWords>> ofSet;
+};
+
+const StartTables &startTables()
+{
+    static const StartTables made = [] {
+        const PinyinReadings &readings = PinyinReadings::instance();
+        StartTables tables;
+        tables.start3.assign(26 * 26 * 26, -1);
+        auto place = [](std::string_view letters) {
+            return ((letters[0] - 'a') * 26 + (letters[1] - 'a')) * 26 + (letters[2] - 'a');
+        };
+        auto letters = [](std::string_view syllable, size_t count) {
+            return syllable.size() >= count &&
+                   std::all_of(syllable.begin(), syllable.begin() + static_cast<qsizetype>(count),
+                               [](char c) { return isLetter(char32_t(c)); });
+        };
+        // The syllables come in ascending order, so the starts are numbered alphabetically.
+        int next = 0;
+        for (int syllable = 0; syllable < readings.syllableCount(); ++syllable) {
+            const std::string_view text = readings.syllable(syllable);
+            if (letters(text, 3) && tables.start3[static_cast<size_t>(place(text))] < 0)
+                tables.start3[static_cast<size_t>(place(text))] = static_cast<qint8>(next++ % ReadingPairs::Start3Bits);
+        }
+        tables.ofSet.resize(static_cast<size_t>(readings.setCount()));
+        for (int set = 1; set < readings.setCount(); ++set) {
+            ReadingPairs starts;
+            for (const quint16 syllable : readings.syllablesOf(static_cast<quint16>(set))) {
+                const std::string_view text = readings.syllable(syllable);
+                if (letters(text, 2))
+                    starts.addStart(text[0] - 'a', text[1] - 'a');
+                if (letters(text, 3))
+                    starts.addStartBit(ReadingPairs::StartBits + tables.start3[static_cast<size_t>(place(text))]);
+            }
+            std::copy(std::begin(starts.starts), std::end(starts.starts), tables.ofSet[static_cast<size_t>(set)].begin());
+        }
+        return tables;
+    }();
+    return made;
+}
+
 } // namespace
+
+int ReadingPairs::start3Bit(int first, int second, int third)
+{
+    const int place = startTables().start3[static_cast<size_t>((first * 26 + second) * 26 + third)];
+    return place < 0 ? -1 : StartBits + place;
+}
 
 ReadingQuery::ReadingQuery(QStringView text)
 {
@@ -130,7 +183,7 @@ ReadingQuery::ReadingQuery(QStringView text)
     if (!m_long) {
         for (size_t p = 0; p < n; ++p) {
             if (!isLetter(m_query[p])) {
-                m_steps.push_back({int(p), int(p + 1), {}, {}});
+                m_steps.push_back({int(p), int(p + 1), {}, {}, {}});
                 continue;
             }
             const int letter = int(m_query[p] - U'a');
@@ -142,10 +195,17 @@ ReadingQuery::ReadingQuery(QStringView text)
             }
             for (Bits ends = longEnds | (Bits(1) << (p + 1)); ends != 0; ends &= ends - 1) {
                 const auto end = static_cast<size_t>(std::countr_zero(ends));
-                SpellStep step{int(p), int(end), {}, {}};
+                SpellStep step{int(p), int(end), {}, {}, {}};
                 step.rows = end == p + 1
                                 ? RowBit{RowBit::Letter, quint8(letter)}
                                 : RowBit{RowBit::Start, quint16(ReadingPairs::startBit(letter, int(m_query[p + 1] - U'a')))};
+                if (end >= p + 3) {
+                    // A reading begins with the three (the share is a prefix of one).
+                    const int start3 =
+                        ReadingPairs::start3Bit(letter, int(m_query[p + 1] - U'a'), int(m_query[p + 2] - U'a'));
+                    if (start3 >= 0)
+                        step.start3 = {RowBit::Start, quint16(start3)};
+                }
                 if (end < n && isLetter(m_query[end]))
                     step.allowed = {RowBit::Pair, quint16(ReadingPairs::pairBit(letter, int(m_query[end] - U'a')))};
                 m_steps.push_back(step);
@@ -289,7 +349,7 @@ bool ReadingQuery::maySpell(quint32 initials, const ReadingPairs &pairs) const
     // Bit p: the query's first p units can be cut into shares this text allows.
     Bits reached = 1;
     for (const SpellStep &step : m_steps) {
-        if (((reached >> step.from) & 1) && has(step.rows) && has(step.allowed))
+        if (((reached >> step.from) & 1) && has(step.rows) && has(step.allowed) && has(step.start3))
             reached |= Bits(1) << step.to;
     }
     return (reached >> m_size) & 1;
@@ -729,6 +789,7 @@ ReadingPairs readingPairs(QStringView text, quint32 *initials)
 {
     const PinyinReadings &readings = PinyinReadings::instance();
     const char16_t *units = text.utf16();
+    const auto &setStarts = startTables().ofSet;
     ReadingPairs pairs;
     quint32 before = 0;
     quint32 all = 0;
@@ -739,11 +800,9 @@ ReadingPairs readingPairs(QStringView text, quint32 *initials)
         quint32 now = 0;
         if (const quint16 set = readings.setOf(code)) {
             now = readings.initialsOf(set);
-            for (const quint16 syllable : readings.syllablesOf(set)) {
-                const std::string_view letters = readings.syllable(syllable);
-                if (letters.size() >= 2 && isLetter(char32_t(letters[0])) && isLetter(char32_t(letters[1])))
-                    pairs.addStart(letters[0] - 'a', letters[1] - 'a');
-            }
+            const auto &starts = setStarts[set];
+            for (int word = 0; word < ReadingPairs::StartWords; ++word)
+                pairs.starts[word] |= starts[static_cast<size_t>(word)];
         } else if (const char32_t folded = PinyinReadings::fold(code); isLetter(folded)) {
             now = 1u << (folded - U'a');
         }

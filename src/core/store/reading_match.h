@@ -13,7 +13,8 @@ class PinyinReadings;
 
 // Pairs of letters (first, second) such that two neighbouring characters of a text can begin
 // a match with them (readingInitials of each), and the first two letters of every reading of
-// its characters, each set as one bit of a fixed table.
+// its characters, each set as one bit of a fixed table; and the first three letters of every
+// reading of three or more, a bit shared by a few such starts (start3Bit).
 //
 // A pair of two letters that begin most Chinese syllables in use (CommonLetters) and every
 // reading's first two letters have a bit of their own, so for them the bit says exactly
@@ -36,7 +37,13 @@ struct ReadingPairs {
         "kekokulalelilolulvmamemimomunanengninonunvoupapepipopuqiqurarerirorusaseshsisosu"
         "tatetitotuwawewowuxixuyayeyiyoyuzazezhzizozu";
     static constexpr int StartBits = int(sizeof(StartList) - 1) / 2 + 1;
-    static constexpr int StartWords = (StartBits + 63) / 64;
+    // The first three letters of a reading take the start bits after those of two letters:
+    // the 222 such starts of the readings in turn (in alphabetical order), so that the few
+    // sharing a bit rarely share their first two letters as well ("cho" and "qin" apart from
+    // "cha" and "qia"). With the two-letter start beside it, a share of three letters or more
+    // ("chong" of "chongqing") turns down most rows that have only another syllable of the two.
+    static constexpr int Start3Bits = 96;
+    static constexpr int StartWords = (StartBits + Start3Bits + 63) / 64;
 
     quint64 bits[PairWords] = {};
     quint64 starts[StartWords] = {};
@@ -52,11 +59,11 @@ struct ReadingPairs {
         const int bit = pairBit(first, second);
         bits[bit >> 6] |= quint64(1) << (bit & 63);
     }
-    void addStart(int first, int second)
-    {
-        const int bit = startBit(first, second);
-        starts[bit >> 6] |= quint64(1) << (bit & 63);
-    }
+    void addStart(int first, int second) { addStartBit(startBit(first, second)); }
+    void addStartBit(int bit) { starts[bit >> 6] |= quint64(1) << (bit & 63); }
+    // The start bit (StartBits on) of a reading's first three letters, or -1 when no reading
+    // begins with them.
+    static int start3Bit(int first, int second, int third);
     bool hasPairBit(int bit) const { return (bits[bit >> 6] >> (bit & 63)) & 1; }
     bool hasStartBit(int bit) const { return (starts[bit >> 6] >> (bit & 63)) & 1; }
     // Every pair of `wanted` (its starts left aside) is here.
@@ -78,7 +85,14 @@ struct ReadingPairs {
         }
         return true;
     }
-    bool isEmpty() const { return hasNoPairs() && starts[0] == 0 && starts[1] == 0; }
+    bool isEmpty() const
+    {
+        for (const quint64 word : starts) {
+            if (word != 0)
+                return false;
+        }
+        return hasNoPairs();
+    }
 
 private:
     struct Slots {
@@ -181,14 +195,16 @@ public:
         quint16 bit = 0;
     };
     // maySpell() as steps that a filter can take over many texts at once: a text reaches
-    // position `to` when it reaches `from` and has both bits. Position 0 is reached by every
-    // text, and a text may match when it reaches size(). Steps come in ascending `from`;
+    // position `to` when it reaches `from` and has all three bits. Position 0 is reached by
+    // every text, and a text may match when it reaches size(). Steps come in ascending `from`;
     // empty for long queries, which maySpell() lets through.
     struct SpellStep {
         int from = 0;
         int to = 0;
         RowBit rows;
         RowBit allowed;
+        // For a share of three letters or more, the start of its first three.
+        RowBit start3;
     };
     const std::vector<SpellStep> &spellSteps() const { return m_steps; }
     int size() const { return m_size; }
