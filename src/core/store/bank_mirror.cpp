@@ -609,6 +609,34 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
         initialsSkip = query->letterSkip();
         ReadingQuery::addInitialsToSkip(initialsLiteral.data(), literalDone, initialsSkip.data());
     }
+    // Every slice the filter may read, in the order it reads them: the lines of a batch are
+    // asked for a few batches ahead. A search reads few slices of a chunk that holds hundreds,
+    // so the processor's own prefetching does not see them coming, and between keystrokes
+    // drawing the window has put them out of the caches.
+    std::vector<int> filterSlices;
+    {
+        auto add = [&](int slice) {
+            if (slice >= 0 && std::find(filterSlices.begin(), filterSlices.end(), slice) == filterSlices.end())
+                filterSlices.push_back(slice);
+        };
+        if (!designed) {
+            for (const int slice : initialsNeed)
+                add(slice);
+        }
+        for (const int slice : required)
+            add(slice);
+        add(leadStart);
+        add(leadPair);
+        for (const Step &step : steps) {
+            add(step.rows);
+            add(step.allowed);
+            add(step.start3);
+        }
+        for (const int slice : exactSlices)
+            add(slice);
+        for (const int slice : maybeSlices)
+            add(slice);
+    }
     // Hits found by the slices alone or beforehand get no end: then none are kept.
     const quint16 *const readEnds = ends && within ? ends->read : nullptr;
     quint16 *const writeEnds = ends && !designed && !decided ? ends->write : nullptr;
@@ -879,7 +907,20 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
         // Batches on a grid of BatchWords words, the first one cut to where the grid begins.
         const qsizetype grid = from / BatchWords * BatchWords;
         const qsizetype batchCount = to > from ? (to - 1) / BatchWords - from / BatchWords + 1 : 0;
+        // How many batches ahead a batch's slices are asked for.
+        constexpr qsizetype SlicesAhead = 3;
+        auto prefetchSlices = [&](qsizetype k) {
+            const qsizetype firstWord = grid + k * BatchWords;
+            if (k >= batchCount || firstWord >= to)
+                return;
+            const quint64 *lines = slices.chunk(firstWord) + firstWord % ReadingSlices::ChunkWords;
+            for (const int slice : filterSlices)
+                __builtin_prefetch(lines + static_cast<size_t>(slice) * ReadingSlices::ChunkWords);
+        };
+        for (qsizetype k = 1; k < SlicesAhead; ++k)
+            prefetchSlices(k);
         for (qsizetype k = 0; k < batchCount + 2; ++k) {
+            prefetchSlices(k + SlicesAhead);
             if (k < batchCount)
                 filter(batches[k % 3], k == 0 ? from : grid + k * BatchWords,
                        std::min(to, grid + (k + 1) * BatchWords));
