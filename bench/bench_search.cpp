@@ -8,7 +8,8 @@
 // --profile times only keystrokes of TEXT in MODE (question, pinyin, answers or pinyin+ for the
 // pinyin search by every reading; the switch stays so in the bank's settings file), N of them,
 // after start-up, and prints where each lay on
-// CLOCK_MONOTONIC ("window BEGIN END", seconds), so a profile can be cut down to them.
+// CLOCK_MONOTONIC ("window BEGIN END", seconds), so a profile can be cut down to them. TEXT may
+// be the texts of several keystrokes typed in turn, "lian>liang": only the last one is timed.
 // --cache-mib gives the statement channel a page cache of M MiB, so that repeated searches
 // read decrypted pages from memory instead of decrypting the file again.
 // --baseline-kib is the peak memory of a run on the empty bank (--sizes 0) in KiB; with it the
@@ -665,9 +666,15 @@ void runProfile(Program &p, int reps)
     std::vector<std::pair<timespec, timespec>> windows;
     g_windows = &windows;
     std::vector<double> keystrokes;
+    const QStringList typed = g_profileText.split(u'>');
     for (int r = 0; r < reps; ++r) {
         emptyQueryBoxUntimed(p);
-        keystrokes.push_back(timedKeystroke(p, g_profileText));
+        // The keystrokes before the last one are typed outside the windows.
+        g_windows = nullptr;
+        for (qsizetype k = 0; k + 1 < typed.size(); ++k)
+            timedKeystroke(p, typed.at(k));
+        g_windows = &windows;
+        keystrokes.push_back(timedKeystroke(p, typed.last()));
     }
     g_windows = nullptr;
     for (const auto &[begin, end] : windows)
