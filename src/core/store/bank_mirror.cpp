@@ -841,8 +841,11 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
         };
         // Few rows scattered over the batch: their questions, asked for a batch ago, are read
         // once in a loop of their own, whose loads do not wait on one another, before the
-        // matching, whose loads wait on its branches (lzj 3.9 -> 3.5 ms). Where most rows
-        // are tried they lie together and the processor's own prefetching keeps up.
+        // matching, whose loads wait on its branches (lzj 3.9 -> 3.5 ms). So are those of a
+        // search going on from the last one when fewer than half the rows are tried: each is
+        // read from where its last match ended, so no two rows' reads lie together (typing
+        // liang after lian 11.5 -> 10.6 ms a keystroke). Where most rows are tried they lie
+        // together and the processor's own prefetching keeps up.
         auto touchQuestions = [&](const Batch &batch) {
             quint32 sum = 0;
             for (int i = 0; i < batch.triedCount; ++i) {
@@ -859,7 +862,7 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
         };
         char16_t storedInitials[QuestionBank::InitialsLength];
         auto match = [&](Batch &batch) {
-            if (batch.triedCount * 8 < BatchWords * 64)
+            if (batch.triedCount * 8 < BatchWords * 64 || (readEnds && batch.triedCount * 2 < BatchWords * 64))
                 touchQuestions(batch);
             for (int i = 0; i < batch.triedCount; ++i) {
                 const int row = batch.tried[i];
