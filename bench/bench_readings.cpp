@@ -2,12 +2,14 @@
 // designed search finds (the stored first-reading initials), the rows the search by every
 // reading finds, and the rows a user typing it would expect. Prints a Markdown table.
 //
-//   bench_readings [--rows N] [--reps R] [--typing TEXT]
+//   bench_readings [--rows N] [--reps R] [--typing TEXT | --query TEXT]
 //
 // With --rows it then times the in-memory search itself on N questions made the way the
 // generated banks' are (no window, no lists): the reading index's build and size, each query
 // with the switch off and on, and typing queries one key at a time with the switch on. With
-// --typing only TEXT is typed, R times, so that a profile holds nothing else.
+// --typing only TEXT is typed, R times, so that a profile holds nothing else; with --query
+// only TEXT is searched, R times, each from an empty query ("lian>liang": the texts before the
+// last searched untimed first, in turn, and only the last timed).
 
 #include "bank_generator.h"
 #include "core/store/bank_mirror.h"
@@ -79,7 +81,7 @@ void forgetLastSearch(const BankMirror &mirror)
     mirror.match(SearchMode::AnswersOnly, QStringLiteral("\x01"));
 }
 
-void timeSearches(int rows, int reps, const QString &onlyTyped)
+void timeSearches(int rows, int reps, const QString &onlyTyped, const QString &onlyQuery)
 {
     QRandomGenerator random(20240601);
     MirrorColumns columns;
@@ -111,6 +113,23 @@ void timeSearches(int rows, int reps, const QString &onlyTyped)
         {"mixed, rare", QStringLiteral("量zijc")},        {"full, common", QStringLiteral("zhengque")},
         {"one letter", QStringLiteral("q")},              {"other reading", QStringLiteral("chongqing")},
     };
+    if (!onlyQuery.isEmpty()) {
+        // "lian>liang": the texts before the last are searched untimed, in turn.
+        const QStringList steps = onlyQuery.split(QLatin1Char('>'));
+        std::vector<double> times;
+        std::size_t hits = 0;
+        for (int r = 0; r < reps; ++r) {
+            forgetLastSearch(mirror);
+            for (qsizetype k = 0; k + 1 < steps.size(); ++k)
+                mirror.match(SearchMode::Pinyin, steps.at(k), PinyinMatch::AllReadings);
+            QElapsedTimer search;
+            search.start();
+            hits = mirror.match(SearchMode::Pinyin, steps.last(), PinyinMatch::AllReadings)->size();
+            times.push_back(msOf(search));
+        }
+        std::printf("`%s`, switch on: %zu hits, %.2f ms (median of %d)\n", qPrintable(onlyQuery), hits, medianOf(times), reps);
+        return;
+    }
     const QStringList typing = onlyTyped.isEmpty()
                                    ? QStringList{QStringLiteral("liangz"), QStringLiteral("lzjczq"), QStringLiteral("zhengq")}
                                    : QStringList{onlyTyped};
@@ -201,8 +220,10 @@ int main(int argc, char *argv[])
     const qsizetype repsAt = args.indexOf(QStringLiteral("--reps"));
     const qsizetype typingAt = args.indexOf(QStringLiteral("--typing"));
     const int reps = repsAt > 0 && repsAt + 1 < args.size() ? std::max(1, args.at(repsAt + 1).toInt()) : 5;
+    const qsizetype queryAt = args.indexOf(QStringLiteral("--query"));
     const QString typed = typingAt > 0 && typingAt + 1 < args.size() ? args.at(typingAt + 1) : QString();
+    const QString query = queryAt > 0 && queryAt + 1 < args.size() ? args.at(queryAt + 1) : QString();
     if (rowsAt > 0 && rowsAt + 1 < args.size())
-        timeSearches(std::max(1, args.at(rowsAt + 1).toInt()), reps, typed);
+        timeSearches(std::max(1, args.at(rowsAt + 1).toInt()), reps, typed, query);
     return 0;
 }

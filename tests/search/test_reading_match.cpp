@@ -105,6 +105,10 @@ private slots:
         row("xi an with a space needs a space", "西安", "xi an", false);
         row("xi an over a space", "西 安", "xi an", true);
         row("zhon + guo", "中国", "zhonguo", true);
+        row("two syllables, two characters", "下列说法正确的是", "zhengque", true);
+        row("two syllables after a start that fails", "真个正确", "zhengque", true);
+        row("two syllables over three characters", "真个确", "zhengque", true);
+        row("two syllables apart", "正😀确", "zhengque", false);
         row("syllable past the text", "中国", "zhongguoren", false);
         // Common polyphones.
         row("行 hang", "银行卡", "yinhang", true);
@@ -155,6 +159,17 @@ private slots:
         QCOMPARE(prepared.matches(question), expected);
         const QString padded = u"一，Ab"_qs + question + u"；天"_qs;
         QCOMPARE(prepared.matches(padded), compiled.matches(padded));
+        // Where the prepared pass says the first match ends is never past the end of the match
+        // that ends first, the shortest start of the text that matches: the next key reads the
+        // text from there.
+        qsizetype earliest = -1;
+        for (qsizetype units = 1; units <= padded.size() && earliest < 0; ++units) {
+            if (compiled.matches(QStringView(padded).first(units)))
+                earliest = units - 1;
+        }
+        const qsizetype end = prepared.firstEnd(padded, 0);
+        QCOMPARE(end >= 0, earliest >= 0);
+        QVERIFY2(end <= earliest, qPrintable(QString::number(end) + u" > "_qs + QString::number(earliest)));
         // A match is never turned down by the letters kept for each row.
         if (expected) {
             QCOMPARE(readingInitials(question) & compiled.requiredInitials(), compiled.requiredInitials());

@@ -524,6 +524,23 @@ void ReadingQuery::prepareShares()
         m_pairStarts.resize(0x10000);
         for (char32_t unit = 0; unit < 0x10000; ++unit)
             m_pairStarts[unit] = ofClass[unitClass[unit]];
+        // The positions 1-6 from which a unit consumes the rest of the query: most matches of a
+        // query of two syllables are two characters, known to end at the second without
+        // stepping through them class by class.
+        std::vector<quint8> finishOfClass(classes.size());
+        for (size_t c = 0; c < classes.size(); ++c) {
+            quint32 finish = 0;
+            for (int p = 1; p <= 6 && p < m_size; ++p) {
+                const int k = m_size - p;
+                if (k <= MaxShare && (classes[c].from[k - 1] >> p) & 1u)
+                    finish |= 1u << p;
+            }
+            finishOfClass[c] = static_cast<quint8>(finish);
+        }
+        finishOfClass[m_surrogateClass] = 0;
+        m_pairFinish.resize(0x10000);
+        for (char32_t unit = 0; unit < 0x10000; ++unit)
+            m_pairFinish[unit] = finishOfClass[unitClass[unit]];
     }
     m_shareClasses = std::move(classes);
     m_unitClass = std::move(unitClass);
@@ -569,6 +586,15 @@ qsizetype ReadingQuery::sharesEnd(QStringView text, qsizetype first) const
                 }
                 if (i + 1 == size && !(here & PairWhole))
                     return -1;
+            }
+            // A match of the one unit, or of this unit and the next, ends first: nothing under
+            // way began before this unit.
+            here = pairs[units[i]];
+            if (!QChar::isSurrogate(units[i])) {
+                if (here & PairWhole)
+                    return i;
+                if (i + 1 < size && (here & m_pairFinish[units[i + 1]]))
+                    return i + 1;
             }
         } else if (at == 0) {
             // Nothing under way: only a unit that can begin a match matters, and most cannot.

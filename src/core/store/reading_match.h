@@ -324,6 +324,8 @@ private:
     // 1-6; PairWhole for the whole query) and the positions 1-6 it consumes from (bits 9-14,
     // and PairWhole in the high byte always), to pass units no match begins at.
     std::vector<quint16> m_pairStarts;
+    // Beside it, per unit, the positions 1-6 from which it consumes the rest of the query.
+    std::vector<quint8> m_pairFinish;
     static constexpr quint32 PairWhole = 0x80;
 };
 
