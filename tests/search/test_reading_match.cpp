@@ -280,14 +280,43 @@ private slots:
             const std::string_view letters = readings.syllable(syllable);
             if (letters.size() >= 2)
                 QVERIFY2(ReadingPairs::startIsExact(letters[0] - 'a', letters[1] - 'a'), letters.data());
-            // Three letters take a bit after the two-letter starts.
-            if (letters.size() >= 3) {
-                const int start3 = ReadingPairs::start3Bit(letters[0] - 'a', letters[1] - 'a', letters[2] - 'a');
-                QVERIFY2(start3 >= ReadingPairs::StartBits && start3 < ReadingPairs::StartBits + ReadingPairs::Start3Bits,
-                         letters.data());
+            // Three, four and five letters take bits of their length after the two-letter starts.
+            int first = ReadingPairs::StartBits;
+            for (size_t length = 3; length <= 5; ++length) {
+                const int bits = ReadingPairs::LongStartBits[length - 3];
+                if (letters.size() >= length) {
+                    const int bit = ReadingPairs::longStartBit(letters.substr(0, length));
+                    QVERIFY2(bit >= first && bit < first + bits, letters.data());
+                }
+                first += bits;
             }
         }
-        QCOMPARE(ReadingPairs::start3Bit('x' - 'a', 'q' - 'a', 'z' - 'a'), -1);
+        QCOMPARE(ReadingPairs::longStartBit("xqz"), -1);
+        QCOMPARE(ReadingPairs::longStartBit("liangz"), -1);
+        QVERIFY(!ReadingPairs::longStartIsExact("xqz"));
+        // The starts of many everyday characters are kept exactly, a rare one is not.
+        for (const char *start : {"lia", "lian", "liang", "zhe", "zhen", "zheng", "cho", "chen", "chong"})
+            QVERIFY2(ReadingPairs::longStartIsExact(start), start);
+        QVERIFY(!ReadingPairs::longStartIsExact("biang"));
+        // An exact start's bit is taken by no other start.
+        QHash<int, int> longStartsOn;
+        QSet<int> exactLongStarts;
+        QSet<QByteArray> distinct;
+        for (int syllable = 0; syllable < readings.syllableCount(); ++syllable) {
+            const std::string_view letters = readings.syllable(syllable);
+            for (size_t length = 3; length <= 5 && length <= letters.size(); ++length)
+                distinct.insert(QByteArray(letters.data(), static_cast<qsizetype>(length)));
+        }
+        for (const QByteArray &start : distinct) {
+            const int bit = ReadingPairs::longStartBit(std::string_view(start.constData(), size_t(start.size())));
+            ++longStartsOn[bit];
+            if (ReadingPairs::longStartIsExact(std::string_view(start.constData(), size_t(start.size()))))
+                exactLongStarts.insert(bit);
+        }
+        QCOMPARE(exactLongStarts.size(), ReadingPairs::ExactLongStarts[0] + ReadingPairs::ExactLongStarts[1] +
+                                             ReadingPairs::ExactLongStarts[2]);
+        for (const int bit : exactLongStarts)
+            QCOMPARE(longStartsOn.value(bit), 1);
         // Bit -> how many pairs (starts) take it, and whether one of them is kept exactly.
         QHash<int, int> pairsOn;
         QHash<int, int> startsOn;
@@ -363,9 +392,10 @@ private slots:
         // zhong, chong, qing: the first two letters of each reading.
         QVERIFY(apart.hasStart('z' - 'a', 'h' - 'a') && apart.hasStart('c' - 'a', 'h' - 'a') &&
                 apart.hasStart('q' - 'a', 'i' - 'a'));
-        // And their first three.
-        for (const char *start : {"zho", "cho", "ton", "qin"})
-            QVERIFY2(apart.hasStartBit(ReadingPairs::start3Bit(start[0] - 'a', start[1] - 'a', start[2] - 'a')), start);
+        // And their first three, four and five.
+        for (const char *start : {"zho", "cho", "ton", "qin", "zhon", "chon", "tong", "qing", "zhong", "chong"})
+            QVERIFY2(apart.hasStartBit(ReadingPairs::longStartBit(start)), start);
+        QVERIFY(!apart.hasStartBit(ReadingPairs::longStartBit("zhang")));
         // A query beginning "li" needs a reading beginning so (力 lì) or an l and an i side by side.
         QVERIFY(ReadingQuery(u"li"_qs).mayMatch(readingPairs(u"力气"_qs)));
         QVERIFY(!ReadingQuery(u"li"_qs).mayMatch(readingPairs(u"天气"_qs)));
@@ -553,7 +583,8 @@ private slots:
     void manyRowsMatchTheQueryRowByRow_data()
     {
         QTest::addColumn<QString>("query");
-        for (const char *query : {"cq", "zq", "zhongq", "xian", "hzx", "yhcz", "jc", "a1", "lexa", "qj", "axa", "jcqh"})
+        for (const char *query : {"cq", "zq", "zhongq", "xian", "hzx", "yhcz", "jc", "a1", "lexa", "qj", "axa", "jcqh",
+                                  "yinhang", "changh"})
             QTest::newRow(query) << QString::fromUtf8(query);
     }
 

@@ -544,6 +544,8 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
         int rows;
         int allowed;
         int start3;
+        int startMore;
+        bool whole;
     };
     std::vector<Step> steps;
     if (query) {
@@ -562,7 +564,7 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
         for (const ReadingQuery::SpellStep &step : query->spellSteps())
             steps.push_back(
                 {step.from, step.to, ReadingSlices::sliceOf(step.rows), ReadingSlices::sliceOf(step.allowed),
-                 ReadingSlices::sliceOf(step.start3)});
+                 ReadingSlices::sliceOf(step.start3), ReadingSlices::sliceOf(step.startMore), step.whole});
     }
     const auto positions = query ? static_cast<size_t>(query->size()) + 1 : 1;
     // A query of one or two letters is decided by the slices of its letter or pair (and start),
@@ -579,6 +581,10 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
             maybeSlices.push_back(ReadingSlices::sliceOf(bit));
     }
     const bool decided = !exactSlices.empty() || !maybeSlices.empty();
+    // A query that begins one reading, its start kept exactly: a row with that start matches
+    // without being read (on a loose row too: the starts come from the question alone), and only
+    // the rows that the steps of two characters or more let through are read.
+    const int wholeSlice = query && !decided && !steps.empty() ? ReadingSlices::sliceOf(query->wholeStart()) : -1;
     // For rows matched by readings whose stored initials follow their question, and a plain
     // text of up to 16 units: per UTF-16 unit, the places of the text its initial takes (low
     // half), or all bits where it gives none (high half), so that ReadingQuery::matchesOrInitials
@@ -631,7 +637,9 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
             add(step.rows);
             add(step.allowed);
             add(step.start3);
+            add(step.startMore);
         }
+        add(wholeSlice);
         for (const int slice : exactSlices)
             add(slice);
         for (const int slice : maybeSlices)
@@ -750,10 +758,22 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                 for (qsizetype j = 0; j < BatchWords; ++j)
                     candidates[j] &= start[j] | pair[j];
             }
+            quint64 whole[BatchWords] = {};
+            if (any && wholeSlice >= 0) {
+                // Rows with the start hold a match; the steps below look for one of two
+                // characters or more in the others.
+                const quint64 *held = wordsOf(wholeSlice, copyA);
+                for (qsizetype j = 0; j < BatchWords; ++j) {
+                    whole[j] = candidates[j] & held[j];
+                    candidates[j] &= ~held[j];
+                }
+            }
             if (any && !steps.empty()) {
                 std::fill(reachedWords.begin(), reachedWords.end(), 0);
                 std::copy(std::begin(candidates), std::end(candidates), reachedWords.begin());
                 for (const Step &step : steps) {
+                    if (step.whole && wholeSlice >= 0)
+                        continue;
                     const quint64 *reachedFrom = reachedWords.data() + static_cast<size_t>(step.from) * BatchWords;
                     quint64 some = 0;
                     for (qsizetype j = 0; j < BatchWords; ++j)
@@ -774,6 +794,11 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                     }
                     if (step.start3 >= 0) {
                         const quint64 *held = wordsOf(step.start3, copyA);
+                        for (qsizetype j = 0; j < BatchWords; ++j)
+                            next[j] &= held[j];
+                    }
+                    if (step.startMore >= 0) {
+                        const quint64 *held = wordsOf(step.startMore, copyA);
                         for (qsizetype j = 0; j < BatchWords; ++j)
                             next[j] &= held[j];
                     }
@@ -798,6 +823,15 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                     const quint64 unsure = loose | (maybe & ~held);
                     candidates[j] &= unsure;
                     byInitials[j] &= unsure;
+                }
+                if (wholeSlice >= 0) {
+                    found[j] |= whole[j];
+                    byInitials[j] &= ~whole[j];
+                    // Where the match ends is not known: the next key reads these rows whole.
+                    if (writeEnds) {
+                        for (quint64 held = whole[j]; held != 0; held &= held - 1)
+                            writeEnds[base + std::countr_zero(held)] = 0;
+                    }
                 }
                 const quint64 fromQuestion = byInitials[j] & slices.followsWord(w);
                 const quint64 questionRead = candidates[j] | fromQuestion;

@@ -1,11 +1,13 @@
 #include "core/store/reading_match.h"
 
+#include "core/platform/gbk.h"
 #include "core/platform/pinyin_readings.h"
 #include "core/store/sqlite_api.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -48,43 +50,100 @@ char32_t nextCode(const char16_t *units, qsizetype size, qsizetype &at)
 }
 
 // Each reading set's start bits (ReadingPairs::starts): its readings' first two letters and
-// first three. Made once: readingPairs() runs for every question of the bank.
+// their first three, four and five. Made once: readingPairs() runs for every question of the
+// bank.
 struct StartTables {
-    // start3[(first * 26 + second) * 26 + third]: the bit's place after the two-letter starts, or -1.
-    std::vector<qint8> start3;
+    struct LongStart {
+        std::string letters;
+        int bit;
+        bool exact;
+    };
+    // Sorted by letters.
+    std::vector<LongStart> longStarts;
     std::vector<std::array<quint64, ReadingPairs::StartWords>> ofSet;
+
+    const LongStart *find(std::string_view letters) const
+    {
+        const auto at = std::lower_bound(longStarts.begin(), longStarts.end(), letters,
+                                         [](const LongStart &start, std::string_view l) { return start.letters < l; });
+        return at != longStarts.end() && at->letters == letters ? &*at : nullptr;
+    }
 };
+
+bool allLetters(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return isLetter(char32_t(c)); });
+}
 
 const StartTables &startTables()
 {
     static const StartTables made = [] {
         const PinyinReadings &readings = PinyinReadings::instance();
         StartTables tables;
-        tables.start3.assign(26 * 26 * 26, -1);
-        auto place = [](std::string_view letters) {
-            return ((letters[0] - 'a') * 26 + (letters[1] - 'a')) * 26 + (letters[2] - 'a');
-        };
-        auto letters = [](std::string_view syllable, size_t count) {
-            return syllable.size() >= count &&
-                   std::all_of(syllable.begin(), syllable.begin() + static_cast<qsizetype>(count),
-                               [](char c) { return isLetter(char32_t(c)); });
-        };
-        // The syllables come in ascending order, so the starts are numbered alphabetically.
-        int next = 0;
+        // How many everyday characters have a reading with each start: they are most of what
+        // people write, and what most texts hold.
+        QByteArray levelOne;
+        for (int lead = 0xB0; lead <= 0xD7; ++lead) {
+            for (int trail = 0xA1; trail <= 0xFE && !(lead == 0xD7 && trail > 0xF9); ++trail) {
+                levelOne += static_cast<char>(lead);
+                levelOne += static_cast<char>(trail);
+            }
+        }
+        std::map<std::string, int, std::less<>> everyday;
         for (int syllable = 0; syllable < readings.syllableCount(); ++syllable) {
             const std::string_view text = readings.syllable(syllable);
-            if (letters(text, 3) && tables.start3[static_cast<size_t>(place(text))] < 0)
-                tables.start3[static_cast<size_t>(place(text))] = static_cast<qint8>(next++ % ReadingPairs::Start3Bits);
+            for (size_t length = 3; length <= 5 && length <= text.size(); ++length) {
+                if (allLetters(text.substr(0, length)))
+                    everyday.try_emplace(std::string(text.substr(0, length)), 0);
+            }
         }
+        for (const QChar c : gbk::decode(levelOne)) {
+            std::vector<std::string_view> seen;
+            for (const quint16 syllable : readings.syllablesOf(readings.setOf(c.unicode()))) {
+                const std::string_view text = readings.syllable(syllable);
+                for (size_t length = 3; length <= 5 && length <= text.size(); ++length) {
+                    const std::string_view start = text.substr(0, length);
+                    if (std::find(seen.begin(), seen.end(), start) != seen.end())
+                        continue;
+                    seen.push_back(start);
+                    if (const auto found = everyday.find(start); found != everyday.end())
+                        ++found->second;
+                }
+            }
+        }
+        int firstBit = ReadingPairs::StartBits;
+        for (size_t length = 3; length <= 5; ++length) {
+            const int bits = ReadingPairs::LongStartBits[length - 3];
+            const int exact = ReadingPairs::ExactLongStarts[length - 3];
+            std::vector<std::pair<std::string, int>> starts;
+            for (const auto &[letters, count] : everyday) {
+                if (letters.size() == length)
+                    starts.emplace_back(letters, count);
+            }
+            // The most everyday first, then alphabetically.
+            std::stable_sort(starts.begin(), starts.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+            const auto exactCount = std::min<size_t>(static_cast<size_t>(exact), starts.size());
+            std::sort(starts.begin() + static_cast<qsizetype>(exactCount), starts.end());
+            for (size_t i = 0; i < starts.size(); ++i) {
+                const bool own = i < exactCount;
+                const int place = own ? static_cast<int>(i) : exact + static_cast<int>(i - exactCount) % (bits - exact);
+                tables.longStarts.push_back({starts[i].first, firstBit + place, own});
+            }
+            firstBit += bits;
+        }
+        std::sort(tables.longStarts.begin(), tables.longStarts.end(),
+                  [](const auto &a, const auto &b) { return a.letters < b.letters; });
         tables.ofSet.resize(static_cast<size_t>(readings.setCount()));
         for (int set = 1; set < readings.setCount(); ++set) {
             ReadingPairs starts;
             for (const quint16 syllable : readings.syllablesOf(static_cast<quint16>(set))) {
                 const std::string_view text = readings.syllable(syllable);
-                if (letters(text, 2))
+                if (text.size() >= 2 && allLetters(text.substr(0, 2)))
                     starts.addStart(text[0] - 'a', text[1] - 'a');
-                if (letters(text, 3))
-                    starts.addStartBit(ReadingPairs::StartBits + tables.start3[static_cast<size_t>(place(text))]);
+                for (size_t length = 3; length <= 5 && length <= text.size(); ++length) {
+                    if (const StartTables::LongStart *start = tables.find(text.substr(0, length)))
+                        starts.addStartBit(start->bit);
+                }
             }
             std::copy(std::begin(starts.starts), std::end(starts.starts), tables.ofSet[static_cast<size_t>(set)].begin());
         }
@@ -95,10 +154,16 @@ const StartTables &startTables()
 
 } // namespace
 
-int ReadingPairs::start3Bit(int first, int second, int third)
+int ReadingPairs::longStartBit(std::string_view letters)
 {
-    const int place = startTables().start3[static_cast<size_t>((first * 26 + second) * 26 + third)];
-    return place < 0 ? -1 : StartBits + place;
+    const StartTables::LongStart *start = startTables().find(letters);
+    return start ? start->bit : -1;
+}
+
+bool ReadingPairs::longStartIsExact(std::string_view letters)
+{
+    const StartTables::LongStart *start = startTables().find(letters);
+    return start && start->exact;
 }
 
 ReadingQuery::ReadingQuery(QStringView text)
@@ -183,7 +248,7 @@ ReadingQuery::ReadingQuery(QStringView text)
     if (!m_long) {
         for (size_t p = 0; p < n; ++p) {
             if (!isLetter(m_query[p])) {
-                m_steps.push_back({int(p), int(p + 1), {}, {}, {}});
+                m_steps.push_back({int(p), int(p + 1), {}, {}, {}, {}, false});
                 continue;
             }
             const int letter = int(m_query[p] - U'a');
@@ -195,16 +260,27 @@ ReadingQuery::ReadingQuery(QStringView text)
             }
             for (Bits ends = longEnds | (Bits(1) << (p + 1)); ends != 0; ends &= ends - 1) {
                 const auto end = static_cast<size_t>(std::countr_zero(ends));
-                SpellStep step{int(p), int(end), {}, {}, {}};
+                SpellStep step{int(p), int(end), {}, {}, {}, {}, false};
                 step.rows = end == p + 1
                                 ? RowBit{RowBit::Letter, quint8(letter)}
                                 : RowBit{RowBit::Start, quint16(ReadingPairs::startBit(letter, int(m_query[p + 1] - U'a')))};
                 if (end >= p + 3) {
-                    // A reading begins with the three (the share is a prefix of one).
-                    const int start3 =
-                        ReadingPairs::start3Bit(letter, int(m_query[p + 1] - U'a'), int(m_query[p + 2] - U'a'));
+                    // A reading begins with the share's first three letters, and its first four
+                    // or five (the share is a prefix of one).
+                    std::string letters;
+                    for (size_t at = p; at < end && at < p + 5; ++at)
+                        letters.push_back(static_cast<char>(m_query[at]));
+                    const int start3 = ReadingPairs::longStartBit(std::string_view(letters).substr(0, 3));
                     if (start3 >= 0)
                         step.start3 = {RowBit::Start, quint16(start3)};
+                    const int more = letters.size() > 3 ? ReadingPairs::longStartBit(letters) : -1;
+                    if (more >= 0)
+                        step.startMore = {RowBit::Start, quint16(more)};
+                    if (p == 0 && end == n) {
+                        step.whole = true;
+                        if (n <= 5 && ReadingPairs::longStartIsExact(letters))
+                            m_wholeStart = {RowBit::Start, quint16(ReadingPairs::longStartBit(letters))};
+                    }
                 }
                 if (end < n && isLetter(m_query[end]))
                     step.allowed = {RowBit::Pair, quint16(ReadingPairs::pairBit(letter, int(m_query[end] - U'a')))};
@@ -349,7 +425,8 @@ bool ReadingQuery::maySpell(quint32 initials, const ReadingPairs &pairs) const
     // Bit p: the query's first p units can be cut into shares this text allows.
     Bits reached = 1;
     for (const SpellStep &step : m_steps) {
-        if (((reached >> step.from) & 1) && has(step.rows) && has(step.allowed) && has(step.start3))
+        if (((reached >> step.from) & 1) && has(step.rows) && has(step.allowed) && has(step.start3) &&
+            has(step.startMore))
             reached |= Bits(1) << step.to;
     }
     return (reached >> m_size) & 1;

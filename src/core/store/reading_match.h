@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -13,8 +14,8 @@ class PinyinReadings;
 
 // Pairs of letters (first, second) such that two neighbouring characters of a text can begin
 // a match with them (readingInitials of each), and the first two letters of every reading of
-// its characters, each set as one bit of a fixed table; and the first three letters of every
-// reading of three or more, a bit shared by a few such starts (start3Bit).
+// its characters, each set as one bit of a fixed table; and the first three, four and five
+// letters of every reading that long, a bit each for the common ones (longStartBit).
 //
 // A pair of two letters that begin most Chinese syllables in use (CommonLetters) and every
 // reading's first two letters have a bit of their own, so for them the bit says exactly
@@ -37,13 +38,18 @@ struct ReadingPairs {
         "kekokulalelilolulvmamemimomunanengninonunvoupapepipopuqiqurarerirorusaseshsisosu"
         "tatetitotuwawewowuxixuyayeyiyoyuzazezhzizozu";
     static constexpr int StartBits = int(sizeof(StartList) - 1) / 2 + 1;
-    // The first three letters of a reading take the start bits after those of two letters:
-    // the 222 such starts of the readings in turn (in alphabetical order), so that the few
-    // sharing a bit rarely share their first two letters as well ("cho" and "qin" apart from
-    // "cha" and "qia"). With the two-letter start beside it, a share of three letters or more
-    // ("chong" of "chongqing") turns down most rows that have only another syllable of the two.
-    static constexpr int Start3Bits = 96;
-    static constexpr int StartWords = (StartBits + Start3Bits + 63) / 64;
+    // The first three, four and five letters of a reading take the start bits after those of
+    // two letters, each length bits of its own. The starts that the most everyday characters
+    // (GB2312 level 1) have get a bit each (ExactLongStarts of each length, of the 222, 130
+    // and 26 there are), which says exactly whether a text has them: a query that begins one
+    // reading ("lia", "lian", "liang") is then decided for most rows by that bit alone, and a
+    // longer share ("chong" of "chongqing") turns down the rows with only other syllables of
+    // its first letters. The rarer starts share the length's last bits, in alphabetical order
+    // in turn, where a bit only says a text may have them.
+    static constexpr int LongStartBits[3] = {80, 32, 16};
+    static constexpr int ExactLongStarts[3] = {72, 28, 14};
+    static constexpr int LongStartCount = LongStartBits[0] + LongStartBits[1] + LongStartBits[2];
+    static constexpr int StartWords = (StartBits + LongStartCount + 63) / 64;
 
     quint64 bits[PairWords] = {};
     quint64 starts[StartWords] = {};
@@ -61,9 +67,10 @@ struct ReadingPairs {
     }
     void addStart(int first, int second) { addStartBit(startBit(first, second)); }
     void addStartBit(int bit) { starts[bit >> 6] |= quint64(1) << (bit & 63); }
-    // The start bit (StartBits on) of a reading's first three letters, or -1 when no reading
-    // begins with them.
-    static int start3Bit(int first, int second, int third);
+    // The start bit (StartBits on) of a reading's first three, four or five letters (lower
+    // case), or -1 when no reading begins with them; and whether no other start takes it.
+    static int longStartBit(std::string_view letters);
+    static bool longStartIsExact(std::string_view letters);
     bool hasPairBit(int bit) const { return (bits[bit >> 6] >> (bit & 63)) & 1; }
     bool hasStartBit(int bit) const { return (starts[bit >> 6] >> (bit & 63)) & 1; }
     // Every pair of `wanted` (its starts left aside) is here.
@@ -203,8 +210,12 @@ public:
         int to = 0;
         RowBit rows;
         RowBit allowed;
-        // For a share of three letters or more, the start of its first three.
+        // For a share of three letters or more, the start of its first three, and of its first
+        // four or five when it is that long.
         RowBit start3;
+        RowBit startMore;
+        // The step that takes the whole query as one character's share (wholeStart()).
+        bool whole = false;
     };
     const std::vector<SpellStep> &spellSteps() const { return m_steps; }
     int size() const { return m_size; }
@@ -257,6 +268,11 @@ public:
         bool isEmpty() const { return exact.empty() && maybe.empty(); }
     };
     const Deciding &deciding() const { return m_deciding; }
+    // For a query of three to five letters that begins a reading, the start bit of all its
+    // letters when no other start shares it: a text with it has a character whose reading
+    // begins with the query, and matches. Any other match takes two characters or more,
+    // spelled out by the steps other than the `whole` one. Kind Any for every other query.
+    RowBit wholeStart() const { return m_wholeStart; }
 
     // Where the first match lies in `text` (UTF-16 units): the leftmost start, and the
     // shortest run of characters from there. start is -1 when there is none.
@@ -300,6 +316,7 @@ private:
     // spellSteps(); empty for long queries.
     std::vector<SpellStep> m_steps;
     Deciding m_deciding;
+    RowBit m_wholeStart;
     // Whether each query letter begins a share in every match, so each character's share is
     // one letter.
     bool m_oneLetterShares = false;

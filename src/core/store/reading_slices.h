@@ -27,7 +27,7 @@ class ReadingSlices {
 public:
     static constexpr int LetterSlices = 26;
     static constexpr int PairSlices = ReadingPairs::PairWords * 64;
-    static constexpr int StartSlices = ReadingPairs::StartBits + ReadingPairs::Start3Bits;
+    static constexpr int StartSlices = ReadingPairs::StartBits + ReadingPairs::LongStartCount;
     static constexpr int Count = LetterSlices + PairSlices + StartSlices;
     static constexpr int ChunkWords = 64;
 
