@@ -344,6 +344,49 @@ private slots:
         QVERIFY(ReadingPairs::pairIsExact('z' - 'a', 'q' - 'a') && !ReadingPairs::pairIsExact('l' - 'a', 'i' - 'a'));
     }
 
+    // A query of three to five letters that begins a reading is decided by its start's bit
+    // when no other start shares it.
+    void wholeStart_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("decided");
+        // A text with a character whose reading begins with the query, and one that matches it
+        // over several characters without such a character.
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("spread");
+        QTest::newRow("three letters") << u"lia"_qs << true << u"两"_qs << u"力啊"_qs;
+        QTest::newRow("four") << u"lian"_qs << true << u"两"_qs << u"力安"_qs;
+        QTest::newRow("five") << u"LIANG"_qs << true << u"两"_qs << u"连个"_qs;
+        QTest::newRow("tone marks") << u"liàng"_qs << true << u"两"_qs << u"力昂"_qs;
+        QTest::newRow("two syllables") << u"liangz"_qs << false << QString() << QString();
+        QTest::newRow("six letters, one reading") << u"zhuang"_qs << false << QString() << QString();
+        QTest::newRow("a rare start") << u"biang"_qs << false << QString() << QString();
+        QTest::newRow("no reading begins so") << u"lzj"_qs << false << QString() << QString();
+        QTest::newRow("two letters") << u"li"_qs << false << QString() << QString();
+        QTest::newRow("not all letters") << u"li1"_qs << false << QString() << QString();
+    }
+
+    void wholeStart()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, decided);
+        QFETCH(QString, whole);
+        QFETCH(QString, spread);
+        const ReadingQuery compiled(query);
+        const ReadingQuery::RowBit bit = compiled.wholeStart();
+        QCOMPARE(bit.kind == ReadingQuery::RowBit::Start, decided);
+        if (!decided)
+            return;
+        std::string letters;
+        for (const char32_t letter : compiled.folded())
+            letters.push_back(static_cast<char>(letter));
+        QCOMPARE(int(bit.bit), ReadingPairs::longStartBit(letters));
+        QVERIFY(readingPairs(whole).hasStartBit(bit.bit));
+        QVERIFY(compiled.matches(whole));
+        QVERIFY(!readingPairs(spread).hasStartBit(bit.bit));
+        QVERIFY(compiled.matches(spread));
+    }
+
     // Which bits decide a query, and which of them say it matches.
     void decidingBits_data()
     {
@@ -576,6 +619,27 @@ private slots:
         QVERIFY(!typed.match(SearchMode::Pinyin, query, PinyinMatch::AllReadings)->empty());
     }
 
+    // A row found by a character whose reading begins with the whole query is not read, so
+    // where its match ends is not known: the next key reads it from its start, not from where
+    // an earlier, unrelated search left off ("chongqing" ends far along these rows).
+    void rowsDecidedByTheirStartAreReadWholeNext()
+    {
+        MirrorColumns columns;
+        const QString far = u"先生"_qs + u"天"_qs.repeated(30) + u"重庆"_qs;
+        for (int i = 0; i < 20000; ++i) {
+            columns.questions->append(i % 3 == 0 ? far : u"没有什么"_qs, false, i + 1);
+            columns.answers->append(u"a"_qs, false);
+            columns.initials->append(u"x"_qs, false);
+        }
+        BankMirror mirror;
+        mirror.load(columns, ChangeStamp{3, 1, 7}, 50000);
+        const int expected = (20000 + 2) / 3;
+        QCOMPARE(static_cast<int>(mirror.match(SearchMode::Pinyin, u"chongqing"_qs, PinyinMatch::AllReadings)->size()), expected);
+        QVERIFY(ReadingQuery(u"xian"_qs).wholeStart().kind == ReadingQuery::RowBit::Start);
+        QCOMPARE(static_cast<int>(mirror.match(SearchMode::Pinyin, u"xian"_qs, PinyinMatch::AllReadings)->size()), expected);
+        QCOMPARE(static_cast<int>(mirror.match(SearchMode::Pinyin, u"xians"_qs, PinyinMatch::AllReadings)->size()), expected);
+    }
+
     // The mirror's search over many rows (both threads, many words of rows, rows added across
     // a chunk of the index) finds exactly the rows that trying the query on each question
     // finds, the stored initials' hits joined, while each key narrows the earlier hits; texts
@@ -731,7 +795,8 @@ private slots:
         mirror.load(columns, stamp, 50000);
         auto check = [&](const char *when) {
             for (const char *query : {"a", "A", "x", "z", "ab", "AB", "xa", "bxa", "zq", "cq", "a1", "中a", "x b",
-                                      " ", "xian", "qa", "bx", "XB", "zh", "ch", "qz", "xx", "zx", "xi", "ai", "bi"}) {
+                                      " ", "xian", "qa", "bx", "XB", "zh", "ch", "qz", "xx", "zx", "xi", "ai", "bi",
+                                      "xia", "chong"}) {
                 const QString text = QString::fromUtf8(query);
                 const LikePattern designed(text);
                 const ReadingQuery byReadings(text);
