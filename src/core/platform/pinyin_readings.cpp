@@ -74,6 +74,36 @@ PinyinReadings::PinyinReadings() : m_bmp(0x10000, 0)
         for (const quint16 syllable : syllablesOf(static_cast<quint16>(set)))
             m_setInitials[static_cast<size_t>(set)] |= 1u << (m_syllables[syllable].front() - 'a');
     }
+    m_bmpCount = static_cast<int>(std::lower_bound(data::Codes, data::Codes + data::CodeCount, 0x10000u) - data::Codes);
+    m_setsFrom.assign(static_cast<size_t>(data::SyllableCount) + 1, 0);
+    for (int set = 0; set < data::SetCount; ++set) {
+        for (const quint16 syllable : syllablesOf(static_cast<quint16>(set)))
+            ++m_setsFrom[syllable + 1u];
+    }
+    for (size_t i = 1; i < m_setsFrom.size(); ++i)
+        m_setsFrom[i] += m_setsFrom[i - 1];
+    m_sets.resize(m_setsFrom.back());
+    std::vector<quint32> next(m_setsFrom.begin(), m_setsFrom.end() - 1);
+    for (int set = 0; set < data::SetCount; ++set) {
+        for (const quint16 syllable : syllablesOf(static_cast<quint16>(set)))
+            m_sets[next[syllable]++] = static_cast<quint16>(set);
+    }
+}
+
+std::span<const unsigned int> PinyinReadings::bmpCodes() const
+{
+    return {data::Codes, static_cast<size_t>(m_bmpCount)};
+}
+
+std::span<const quint16> PinyinReadings::bmpCodeSets() const
+{
+    return {data::CodeSets, static_cast<size_t>(m_bmpCount)};
+}
+
+std::span<const quint16> PinyinReadings::setsWith(int syllable) const
+{
+    const auto at = static_cast<size_t>(syllable);
+    return {m_sets.data() + m_setsFrom[at], m_setsFrom[at + 1] - m_setsFrom[at]};
 }
 
 std::span<const quint16> PinyinReadings::syllablesOf(quint16 set) const

@@ -32,6 +32,13 @@ public:
     // Bit (letter - 'a') for the first letter of each reading of the set.
     quint32 initialsOf(quint16 set) const { return m_setInitials[set]; }
 
+    // The code points below U+10000 that have readings, ascending, and the set of each: every
+    // other one of them is in set 0, so a table by UTF-16 unit is filled from these alone.
+    std::span<const unsigned int> bmpCodes() const;
+    std::span<const quint16> bmpCodeSets() const;
+    // The sets that hold a syllable.
+    std::span<const quint16> setsWith(int syllable) const;
+
     // How a character that has no reading compares with the letters of a query: ASCII letters
     // in lower case, Latin letters with accents or tone marks as their base letter ('ü' as 'v'),
     // everything else as itself.
@@ -52,6 +59,10 @@ private:
     std::vector<quint16> m_bmp;
     std::vector<std::string_view> m_syllables;
     std::vector<quint32> m_setInitials;
+    int m_bmpCount = 0;
+    // Sets by syllable: syllable i's are m_sets[m_setsFrom[i] .. m_setsFrom[i + 1]).
+    std::vector<quint32> m_setsFrom;
+    std::vector<quint16> m_sets;
 };
 
 } // namespace yz

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 
 namespace yz {
 
@@ -47,6 +48,19 @@ char32_t nextCode(const char16_t *units, qsizetype size, qsizetype &at)
     if (QChar::isHighSurrogate(unit) && at < size && QChar::isLowSurrogate(units[at]))
         return QChar::surrogateToUcs4(unit, units[at++]);
     return unit;
+}
+
+// A table by UTF-16 unit of a value per reading set: only the units with readings are looked
+// up, every other one takes set 0's value. A query fills several such tables on every keystroke.
+template<typename T>
+void fillByUnit(std::vector<T> &out, const std::vector<T> &ofSet)
+{
+    const PinyinReadings &readings = PinyinReadings::instance();
+    out.assign(0x10000, ofSet[0]);
+    const std::span<const unsigned int> codes = readings.bmpCodes();
+    const std::span<const quint16> sets = readings.bmpCodeSets();
+    for (size_t i = 0; i < codes.size(); ++i)
+        out[codes[i]] = ofSet[sets[i]];
 }
 
 // Each reading set's start bits (ReadingPairs::starts): its readings' first two letters and
@@ -306,36 +320,36 @@ ReadingQuery::ReadingQuery(QStringView text)
         std::vector<char> shares(static_cast<size_t>(readings.syllableCount()), 0);
         for (size_t at = 0; at < m_prefix.size(); ++at)
             shares[at / n] |= char(m_prefix[at] > 0);
+        // Only the sets of those syllables reach anything.
         m_reach.assign(static_cast<size_t>(readings.setCount()) * n, 0);
-        for (int set = 1; set < readings.setCount(); ++set) {
-            Bits *reach = m_reach.data() + static_cast<size_t>(set) * n;
-            for (const quint16 syllable : readings.syllablesOf(static_cast<quint16>(set))) {
-                if (!shares[syllable])
-                    continue;
-                const quint8 *prefix = m_prefix.data() + static_cast<size_t>(syllable) * n;
-                for (size_t i = 0; i < n; ++i) {
-                    if (prefix[i] > 0)
-                        reach[i] |= ((Bits(1) << prefix[i]) - 1) << (i + 1);
-                }
+        std::vector<Bits> reached(n);
+        for (int syllable = 0; syllable < readings.syllableCount(); ++syllable) {
+            if (!shares[static_cast<size_t>(syllable)])
+                continue;
+            const quint8 *prefix = m_prefix.data() + static_cast<size_t>(syllable) * n;
+            for (size_t i = 0; i < n; ++i)
+                reached[i] = prefix[i] > 0 ? ((Bits(1) << prefix[i]) - 1) << (i + 1) : 0;
+            for (const quint16 set : readings.setsWith(syllable)) {
+                Bits *reach = m_reach.data() + static_cast<size_t>(set) * n;
+                for (size_t i = 0; i < n; ++i)
+                    reach[i] |= reached[i];
             }
         }
     }
 
     // Which reading sets can begin a match, then which units.
     std::vector<quint8> setStarts(static_cast<size_t>(readings.setCount()), 0);
-    for (int set = 1; set < readings.setCount(); ++set) {
-        for (const quint16 syllable : readings.syllablesOf(static_cast<quint16>(set))) {
-            if (m_prefix[static_cast<size_t>(syllable) * n] > 0)
-                setStarts[static_cast<size_t>(set)] = 1;
+    for (int syllable = 0; syllable < readings.syllableCount(); ++syllable) {
+        if (m_prefix[static_cast<size_t>(syllable) * n] > 0) {
+            for (const quint16 set : readings.setsWith(syllable))
+                setStarts[set] = 1;
         }
     }
     // Any other unit begins a match only by folding to the query's first unit. This runs on
     // every keystroke, so only the units that fold to something else are folded.
     const char32_t first = m_query[0];
     // Set 0 (no readings) begins nothing, so the first pass needs no test.
-    m_starts.resize(0x10000);
-    for (char32_t unit = 0; unit < 0x10000; ++unit)
-        m_starts[unit] = setStarts[readings.setOf(unit)];
+    fillByUnit(m_starts, setStarts);
     std::fill(m_starts.begin() + 0xD800, m_starts.begin() + 0xE000, quint8(1));
     for (char32_t unit = 0; unit < PinyinReadings::FoldsBelow; ++unit) {
         if (PinyinReadings::fold(unit) == first)
@@ -445,18 +459,20 @@ void ReadingQuery::prepareForManyTexts()
     for (int i = 0; i < m_size; ++i)
         positions[m_query[static_cast<size_t>(i)] - U'a'] |= quint16(1u << i);
     const PinyinReadings &readings = PinyinReadings::instance();
-    m_letterTable.assign(0x10000, 0);
-    for (char32_t unit = 0; unit < 0x10000; ++unit) {
-        quint32 letters = 0;
-        if (const quint16 set = readings.setOf(unit))
-            letters = readings.initialsOf(set);
-        else if (unit < PinyinReadings::FoldsBelow && isLetter(PinyinReadings::fold(unit)))
-            letters = 1u << (PinyinReadings::fold(unit) - U'a');
-        letters &= m_required;
+    auto taking = [&](quint32 letters) {
         quint16 taken = 0;
-        for (; letters != 0; letters &= letters - 1)
+        for (letters &= m_required; letters != 0; letters &= letters - 1)
             taken |= positions[std::countr_zero(letters)];
-        m_letterTable[unit] = taken;
+        return taken;
+    };
+    std::vector<quint16> ofSet(static_cast<size_t>(readings.setCount()), 0);
+    for (int set = 1; set < readings.setCount(); ++set)
+        ofSet[static_cast<size_t>(set)] = taking(readings.initialsOf(static_cast<quint16>(set)));
+    fillByUnit(m_letterTable, ofSet);
+    // A unit without readings takes the letter it folds to; only units below FoldsBelow fold.
+    for (char32_t unit = 0; unit < PinyinReadings::FoldsBelow; ++unit) {
+        if (readings.setOf(unit) == 0 && isLetter(PinyinReadings::fold(unit)))
+            m_letterTable[unit] = taking(1u << (PinyinReadings::fold(unit) - U'a'));
     }
     std::fill(m_letterTable.begin() + 0xD800, m_letterTable.begin() + 0xE000, SurrogateBit);
     m_letterSkip.assign(0x10000, 0);
@@ -547,9 +563,8 @@ void ReadingQuery::prepareShares()
         classes = std::move(distinct);
     }
     const size_t setClasses = classes.size();
-    std::vector<quint16> unitClass(0x10000);
-    for (char32_t unit = 0; unit < 0x10000; ++unit)
-        unitClass[unit] = classOfSet[readings.setOf(unit)];
+    std::vector<quint16> unitClass;
+    fillByUnit(unitClass, classOfSet);
     // A unit that also consumes itself where the query holds it (as step() folds it) gets a
     // class of its own, shared by the units whose shares come out the same.
     auto consumesItself = [&](char32_t unit, Bits positions) {
@@ -598,9 +613,6 @@ void ReadingQuery::prepareShares()
         }
         // A surrogate is passed to the steps, which go on step by step from there.
         ofClass[m_surrogateClass] = static_cast<quint16>(((0x7Eu | PairWhole) << 8) | PairWhole);
-        m_pairStarts.resize(0x10000);
-        for (char32_t unit = 0; unit < 0x10000; ++unit)
-            m_pairStarts[unit] = ofClass[unitClass[unit]];
         // The positions 1-6 from which a unit consumes the rest of the query: most matches of a
         // query of two syllables are two characters, known to end at the second without
         // stepping through them class by class.
@@ -615,9 +627,28 @@ void ReadingQuery::prepareShares()
             finishOfClass[c] = static_cast<quint8>(finish);
         }
         finishOfClass[m_surrogateClass] = 0;
-        m_pairFinish.resize(0x10000);
-        for (char32_t unit = 0; unit < 0x10000; ++unit)
+        // Both by reading set, then the units whose class is not their set's: those that fold
+        // or are the query's own characters, and surrogates.
+        std::vector<quint16> startsOfSet(sets);
+        std::vector<quint8> finishOfSet(sets);
+        for (size_t set = 0; set < sets; ++set) {
+            startsOfSet[set] = ofClass[classOfSet[set]];
+            finishOfSet[set] = finishOfClass[classOfSet[set]];
+        }
+        fillByUnit(m_pairStarts, startsOfSet);
+        fillByUnit(m_pairFinish, finishOfSet);
+        auto ownClass = [&](char32_t unit) {
+            m_pairStarts[unit] = ofClass[unitClass[unit]];
             m_pairFinish[unit] = finishOfClass[unitClass[unit]];
+        };
+        for (char32_t unit = 0; unit < PinyinReadings::FoldsBelow; ++unit)
+            ownClass(unit);
+        for (const auto &[code, positions] : m_others) {
+            if (code < 0x10000)
+                ownClass(code);
+        }
+        for (char32_t unit = 0xD800; unit < 0xE000; ++unit)
+            ownClass(unit);
     }
     m_shareClasses = std::move(classes);
     m_unitClass = std::move(unitClass);
