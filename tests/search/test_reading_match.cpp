@@ -71,6 +71,33 @@ private slots:
         QCOMPARE(uint(PinyinReadings::fold(U'à')), uint(U'a'));
         QCOMPARE(uint(PinyinReadings::fold(U'Q')), uint(U'q'));
         QCOMPARE(uint(PinyinReadings::fold(U'中')), uint(U'中'));
+        // The list of the BMP's characters with readings names every one of them, with its set.
+        const std::span<const unsigned int> codes = r.bmpCodes();
+        const std::span<const quint16> sets = r.bmpCodeSets();
+        QCOMPARE(codes.size(), sets.size());
+        qsizetype listed = 0;
+        for (char32_t unit = 0; unit < 0x10000; ++unit) {
+            if (r.setOf(unit) == 0)
+                continue;
+            QVERIFY(listed < qsizetype(codes.size()));
+            QCOMPARE(codes[size_t(listed)], uint(unit));
+            QCOMPARE(sets[size_t(listed)], r.setOf(unit));
+            ++listed;
+        }
+        QCOMPARE(listed, qsizetype(codes.size()));
+        // A syllable's sets are the sets that hold it.
+        qsizetype held = 0;
+        for (int set = 1; set < r.setCount(); ++set) {
+            for (const quint16 syllable : r.syllablesOf(quint16(set))) {
+                const std::span<const quint16> with = r.setsWith(syllable);
+                QVERIFY(std::find(with.begin(), with.end(), quint16(set)) != with.end());
+                ++held;
+            }
+        }
+        qsizetype named = 0;
+        for (int syllable = 0; syllable < r.syllableCount(); ++syllable)
+            named += qsizetype(r.setsWith(syllable).size());
+        QCOMPARE(named, held);
     }
 
     void matches_data()
