@@ -782,25 +782,9 @@ SharedRows joinSliceHits(const MirrorColumns &columns, const ReadingSlices &slic
                         continue;
                     quint64 next[BatchWords];
                     std::copy(reachedFrom, reachedFrom + BatchWords, next);
-                    if (step.rows >= 0) {
-                        const quint64 *held = wordsOf(step.rows, copyA);
-                        for (qsizetype j = 0; j < BatchWords; ++j)
-                            next[j] &= held[j];
-                    }
-                    if (step.allowed >= 0) {
-                        const quint64 *held = wordsOf(step.allowed, copyB);
-                        for (qsizetype j = 0; j < BatchWords; ++j)
-                            next[j] &= held[j];
-                    }
-                    if (step.start3 >= 0) {
-                        const quint64 *held = wordsOf(step.start3, copyA);
-                        for (qsizetype j = 0; j < BatchWords; ++j)
-                            next[j] &= held[j];
-                    }
-                    if (step.startMore >= 0) {
-                        const quint64 *held = wordsOf(step.startMore, copyA);
-                        for (qsizetype j = 0; j < BatchWords; ++j)
-                            next[j] &= held[j];
+                    for (const int slice : {step.rows, step.allowed, step.start3, step.startMore}) {
+                        if (slice >= 0)
+                            narrow(next, slice);
                     }
                     quint64 *reachedTo = reachedWords.data() + static_cast<size_t>(step.to) * BatchWords;
                     for (qsizetype j = 0; j < BatchWords; ++j)
